@@ -1,0 +1,22 @@
+# voran_library(NAME [SHARED]): one library per source folder, made of every
+# .cpp in that folder (main.cpp excepted), with the repository root as include
+# root so that headers are named by their path ("console/screen/image.h").
+function(voran_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    # A folder whose code has not landed yet: nothing to compile.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    set(VORAN_LINK_SCOPE INTERFACE PARENT_SCOPE)
+    return()
+  elseif(ARG_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # The scope that the folder's own target_link_libraries call uses.
+  set(VORAN_LINK_SCOPE PUBLIC PARENT_SCOPE)
+endfunction()

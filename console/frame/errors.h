@@ -1,0 +1,39 @@
+// errors: the pending run-time error and its reporting.
+//
+// Console operations return no status: a failing operation calls raise_error,
+// the first error of a statement wins and stays pending until the statement
+// check after that statement reports it. Critical codes show an OK box and end
+// the process with status 0 at once, from whichever thread raised them.
+//
+// Needs: shared_words (event flag), platform/message_box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace voran {
+
+using ErrorCode = std::uint32_t;
+
+// Records code as the pending error (0 or less becomes 5) unless one is
+// already pending; sets the event flag. Never returns for a critical code.
+void raise_error(std::int64_t code);
+
+// The pending error, 0 when none.
+ErrorCode pending_error();
+bool error_pending();
+
+// Clears the pending error (the statement check does this after the report).
+void clear_pending_error();
+
+// Makes code pending again after a statement set it aside (a report line that
+// prints what it built before the check reports the error). Sets the event flag.
+void restore_pending_error(ErrorCode code);
+
+// The message of a code for the error report, or "Unprintable error".
+const char* error_message(ErrorCode code);
+
+// True for the codes that raise_error ends the process with.
+bool is_critical_code(ErrorCode code);
+
+}  // namespace voran

@@ -1,0 +1,46 @@
+// font_table: the 1024 font entries, six built-in bitmap fonts and up to 992
+// TrueType fonts loaded through the renderer.
+//
+// Needs: errors, image (select_font acts on images), the glyph sets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct _TTF_Font;
+
+namespace voran {
+
+using FontHandle = std::int32_t;
+
+inline constexpr std::int32_t font_bold = 1;
+inline constexpr std::int32_t font_italic = 2;
+inline constexpr std::int32_t font_underline = 4;
+inline constexpr std::int32_t font_dontblend = 8;
+inline constexpr std::int32_t font_monospace = 16;
+inline constexpr std::int32_t font_unicode = 32;
+
+inline constexpr int font_table_size = 1024;
+
+struct FontEntry {
+  _TTF_Font* renderer = nullptr;  // empty for built-in fonts and free slots
+  std::int32_t cell_height = 0;
+  std::int32_t cell_width = 0;    // 0 for a proportional font
+  std::int32_t options = 0;
+};
+
+extern FontEntry font_table[font_table_size];
+
+// Clears the table and sets the built-in fonts 8, 9, 14, 15, 16 and 17.
+void reset_font_table();
+
+// Valid: built-in, or 32 to 1023 with a renderer font.
+bool font_is_valid(FontHandle font);
+
+FontHandle load_font(const std::string& path, double size, const std::string& options, std::int32_t options_given);
+FontHandle open_font(const char* path, double size, std::int32_t bits);
+void select_font(FontHandle font, std::int32_t image, std::int32_t image_given);
+std::int32_t text_pixel_width(const std::string& text, std::int32_t image, std::int32_t image_given);
+FontHandle free_font(FontHandle font);
+
+}  // namespace voran

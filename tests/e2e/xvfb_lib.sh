@@ -1,0 +1,52 @@
+# Shared by the end-to-end tests: start a private Xvfb on a free display and
+# stop it when the test ends. Source it, then call start_xvfb [WxHxD].
+set -euo pipefail
+
+VORAN_BUILD_DIR=${VORAN_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../build" && pwd)}
+VORAN_SOURCE_DIR=${VORAN_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+E2E_OUT=${E2E_OUT:-$VORAN_BUILD_DIR/tests/e2e/out}
+mkdir -p "$E2E_OUT"
+
+XVFB_PID=""
+stop_xvfb() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}
+
+start_xvfb() {
+  local screen=${1:-1920x1080x24}
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+  unset SDL_VIDEODRIVER
+  trap stop_xvfb EXIT
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_for_window NAME [SECONDS]: prints the id of the first visible window whose title is NAME.
+wait_for_window() {
+  local name=$1 seconds=${2:-10} id=""
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
