@@ -1,0 +1,19 @@
+// error_messages: the texts of the run-time errors. The report's message for
+// each code, and the box text and title of each code that ends the process.
+//
+// Needs: nothing.
+#pragma once
+
+#include "console/frame/errors.h"
+
+namespace voran {
+
+// The box that a critical code shows before the process ends.
+struct CriticalErrorBox {
+  const char* text;   // nullptr when the code is not critical
+  const char* title;
+};
+
+CriticalErrorBox critical_error_box(ErrorCode code);
+
+}  // namespace voran
