@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/x11_message_box.h"
+
 namespace voran::platform {
 
 namespace {
@@ -27,8 +29,7 @@ void write_to_standard_error(const std::string& bytes) {
 }  // namespace
 
 BoxResult message_box(const std::string& title, const std::string& text, BoxButtons buttons, bool system_modal) {
-  (void)buttons;
-  (void)system_modal;
+  if (auto answer = x11_message_box(title, text, buttons, system_modal)) return *answer;
   write_to_standard_error(title + "\n" + text + "\n");
   return BoxResult::failed;
 }
