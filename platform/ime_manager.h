@@ -1,0 +1,111 @@
+// ime_manager: the window's input context as the input-method manager shows
+// it: the committed text, the composition string with its attributes, clause
+// boundaries and cursor, and the open status; plus the input method's window
+// messages that wait to be handed to the window's procedure.
+//
+// The default context belongs to a desktop without an input method: it holds
+// no composition, is closed and sends nothing (X input methods are not
+// served). Tests and demonstration programs install a FakeInputContext that
+// holds a composition of their choosing.
+//
+// Needs: nothing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace voran::platform {
+
+// Parts of a composition, as indices of the reads below and as the flags of
+// the composition message.
+inline constexpr std::uint32_t gcs_compstr = 0x0008;     // composition string
+inline constexpr std::uint32_t gcs_compattr = 0x0010;    // one attribute byte per unit
+inline constexpr std::uint32_t gcs_compclause = 0x0020;  // clause boundaries, 32-bit unit offsets
+inline constexpr std::uint32_t gcs_cursorpos = 0x0080;   // cursor, returned as the result
+inline constexpr std::uint32_t gcs_resultstr = 0x0800;   // committed text
+
+// Attributes of a composition unit.
+inline constexpr std::uint8_t attr_input = 0;
+inline constexpr std::uint8_t attr_target_converted = 1;
+inline constexpr std::uint8_t attr_converted = 2;
+inline constexpr std::uint8_t attr_target_not_converted = 3;
+
+// The input method's window messages and the notifications of the last one.
+inline constexpr std::uint32_t wm_ime_startcomposition = 0x010D;
+inline constexpr std::uint32_t wm_ime_endcomposition = 0x010E;
+inline constexpr std::uint32_t wm_ime_composition = 0x010F;
+inline constexpr std::uint32_t wm_ime_setcontext = 0x0281;
+inline constexpr std::uint32_t wm_ime_notify = 0x0282;
+inline constexpr std::uint64_t imn_setopenstatus = 0x0008;
+
+// Result of a read that finds nothing to read.
+inline constexpr std::int32_t ime_no_data = -1;
+
+// A window message from the input method.
+struct ImeMessage {
+  std::uint32_t message = 0;
+  std::uint64_t wparam = 0;
+  std::int64_t lparam = 0;
+};
+
+class InputContext {
+ public:
+  virtual ~InputContext() = default;
+
+  // One part of the composition (a gcs_ index). With bytes 0 the result is
+  // the size in bytes the part needs; otherwise at most that many bytes are
+  // copied to buffer and the count copied is the result. Texts carry no
+  // terminating zero. gcs_cursorpos returns the cursor and copies nothing.
+  // The byte form gives texts in the desktop's multibyte encoding; the
+  // unit form in UTF-16 units.
+  virtual std::int32_t composition_bytes(std::uint32_t index, void* buffer, std::uint32_t bytes) = 0;
+  virtual std::int32_t composition_units(std::uint32_t index, void* buffer, std::uint32_t bytes) = 0;
+
+  // True while the input method is switched on.
+  virtual bool open_status() = 0;
+
+  // Takes the oldest window message the input method sent; false when none.
+  virtual bool next_message(ImeMessage& message) = 0;
+};
+
+// The window's input context: the installed one, else the default.
+InputContext& input_context();
+
+// Installs a context (not owned); nullptr brings the default back.
+void set_input_context(InputContext* context);
+
+// A context whose composition its owner sets. Safe to set from one thread
+// while another reads it.
+class FakeInputContext final : public InputContext {
+ public:
+  // The composition string with one attribute per unit, its clause
+  // boundaries (first 0, last the length) and its cursor.
+  void set_composition(std::u16string text, std::vector<std::uint8_t> attributes,
+                       std::vector<std::uint32_t> clauses, std::int32_t cursor);
+  void set_result(std::u16string text);
+  void set_open(bool open);
+  // Queues a window message for the window's procedure.
+  void send(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam);
+
+  std::int32_t composition_bytes(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
+  std::int32_t composition_units(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
+  bool open_status() override;
+  bool next_message(ImeMessage& message) override;
+
+ private:
+  std::int32_t copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes);
+
+  std::mutex mutex_;
+  std::u16string composition_;
+  std::vector<std::uint8_t> attributes_;
+  std::vector<std::uint32_t> clauses_;
+  std::int32_t cursor_ = 0;
+  std::u16string result_;
+  bool open_ = false;
+  std::deque<ImeMessage> messages_;
+};
+
+}  // namespace voran::platform
