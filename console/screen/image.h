@@ -67,7 +67,8 @@ struct Image {
   std::uint16_t* cells() const { return reinterpret_cast<std::uint16_t*>(pixels); }
 };
 
-// Reserves slots 0 and 1 and empties the table, the page table and the free list.
+// Reserves slots 0 and 1 and empties the table, the page table and the free
+// list, freeing what the images owned. The process starts in this state.
 void reset_image_table();
 
 // The record of a slot, or nullptr for a slot never handed out.
@@ -98,5 +99,25 @@ Image* display_image();
 // proportional font, whose cursor column counts pixels).
 std::int32_t grid_rows(const Image& image);
 std::int32_t grid_columns(const Image& image);
+
+// What selecting a font does to an image that is not a text display page:
+// the font becomes current, the cursor goes home, the view is rows 1 to
+// grid rows - 1 (at least 1).
+void set_image_font(Image& image, std::int32_t font);
+
+// The text screen: its pages' cells live in this 64 KiB block.
+inline constexpr std::int32_t text_cell_block_size = 65536;
+std::uint8_t* text_cell_block();
+
+// Re-makes the text screen with the given size and font (the text-size
+// operation): the old screen is released and page 0 of the new one becomes
+// the display, write and read image, all under the presentation pause.
+void make_text_screen(std::int32_t columns, std::int32_t rows, std::int32_t font);
+
+// Page table of the current screen (slot per page number, 0 for a page not
+// made yet) and whether page 0 is a user image selected as the screen.
+std::int32_t page_count();
+std::int32_t page_slot(std::int32_t page);
+bool screen_is_user_image();
 
 }  // namespace voran
