@@ -7,7 +7,8 @@
 // (pixel reads).
 //
 // Needs: errors (raise_error), font_table (cell sizes), pixels (blend tables),
-// present_pause (screen changes while the presenter runs).
+// palettes (default colours), present_pause (screen changes while the
+// presenter runs), text_cursor (the grow-on-demand mark a selection clears).
 #pragma once
 
 #include <cstdint>
