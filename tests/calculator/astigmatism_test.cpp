@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "console/frame/errors.h"
+#include "console/screen/picture_format.h"
 
 namespace voran {
 namespace {
@@ -185,6 +189,61 @@ TEST(ReduceDegrees, HalfEvenThenRemainderWithTheDividendsSign) {
 TEST(PiValue, IsTheSingleOf3141593OneUlpAbovePi) {
   EXPECT_EQ(pi_value, 3.141593f);
   EXPECT_EQ(pi_value, std::nextafter(static_cast<float>(3.14159265358979323846), 4.0f));
+}
+
+// A report line as the report builds it: one call per value, each starting
+// where the previous one stopped.
+std::string formatted_line(const std::string& picture, std::initializer_list<float> values) {
+  std::string output;
+  std::int32_t position = 0;
+  for (float value : values) position = format_picture(picture, value, position, output);
+  EXPECT_FALSE(error_pending());
+  return output;
+}
+
+const std::string k_line = "     ###.##   ###";
+const std::string class_line = "     Sph= ###.#####   Cyl= ##.#####   Axis= ###   SE= ###.#####";
+const std::string induced_line = "  You have created     Sph ###.#####   Cyl ##.#####  at Axis ###";
+
+TEST(ReportRows, WorkedExample) {
+  CaseResult r;
+  compute_case({42.5f, 10, 43.5f, 43.0f, 15, 43.25f, 120}, r);
+  EXPECT_EQ(formatted_line(k_line, {r.pre_k1, r.pre_axis1}), "      42.50    10");
+  EXPECT_EQ(formatted_line(k_line, {r.pre_k2, r.pre_axis2}), "      43.50   100");
+  EXPECT_EQ(formatted_line(class_line, {r.pre_sph, r.pre_cyl, r.pre_axis, r.pre_se}),
+            "     Sph=  42.50000   Cyl=  1.00000   Axis= 100   SE=  43.00000");
+  EXPECT_EQ(formatted_line(k_line, {r.post_k1, r.post_axis1}), "      43.00    15");
+  EXPECT_EQ(formatted_line(k_line, {r.post_k2, r.post_axis2}), "      43.25   105");
+  EXPECT_EQ(formatted_line(class_line, {r.post_sph, r.post_cyl, r.post_axis, r.post_se}),
+            "     Sph=  43.00000   Cyl=  0.25000   Axis= 105   SE=  43.12500");
+  EXPECT_EQ(formatted_line(induced_line, {r.induced_sph, r.induced_cyl, r.shown_axis}),
+            "  You have created     Sph  -0.25252   Cyl  0.75505  at Axis  98");
+  EXPECT_EQ(formatted_line("  Operated from ### degree direction --", {r.wound_axis}),
+            "  Operated from 120 degree direction --");
+  EXPECT_EQ(formatted_line("     With-the-Wound (WTW) you have created ###.#####", {r.wtw}),
+            "     With-the-Wound (WTW) you have created  -0.14657");
+  EXPECT_EQ(formatted_line("     Against-the-Wound (ATW) you have created ###.#####", {r.atw}),
+            "     Against-the-Wound (ATW) you have created   0.39657");
+}
+
+TEST(ReportRows, FurtherCases) {
+  CaseResult r;
+  // A negative entry meridian widens its field; its twin is -10.
+  compute_case({43.0f, -100, 44.0f, 43.5f, 80, 44.0f, 30}, r);
+  EXPECT_EQ(formatted_line(k_line, {r.pre_k1, r.pre_axis1}), "      43.00   %-100");
+  EXPECT_EQ(formatted_line(k_line, {r.pre_k2, r.pre_axis2}), "      44.00   -10");
+
+  // The pre-operative block shows the K values as entered, never negated.
+  EXPECT_EQ(formatted_line(class_line, {r.pre_sph, r.pre_cyl, r.pre_axis, r.pre_se}),
+            "     Sph=  43.00000   Cyl=  1.00000   Axis= -10   SE=  43.50000");
+
+  compute_case({43.0f, 90, 44.0f, 43.75f, 90, 44.25f, 90}, r);
+  EXPECT_EQ(formatted_line(induced_line, {r.induced_sph, r.induced_cyl, r.shown_axis}),
+            "  You have created     Sph   0.75000   Cyl -0.50000  at Axis  90");
+
+  compute_case({43.0f, 90, 44.0f, 44.0f, 0, 43.0f, 45}, r);
+  EXPECT_EQ(formatted_line(induced_line, {r.induced_sph, r.induced_cyl, r.shown_axis}),
+            "  You have created     Sph  -0.00000   Cyl  0.00000  at Axis  45");
 }
 
 }  // namespace
