@@ -1,7 +1,8 @@
 // font_table: the 1024 font entries, six built-in bitmap fonts and up to 992
 // TrueType fonts loaded through the renderer.
 //
-// Needs: errors, image (select_font acts on images), the glyph sets.
+// Needs: errors, image (select_font acts on images), present_pause, the
+// code page table, the renderer (TTF_Init must have run before load_font).
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,8 @@ struct FontEntry {
 
 extern FontEntry font_table[font_table_size];
 
-// Clears the table and sets the built-in fonts 8, 9, 14, 15, 16 and 17.
+// Clears the table (closing the renderer fonts still open) and sets the
+// built-in fonts 8, 9, 14, 15, 16 and 17.
 void reset_font_table();
 
 // Valid: built-in, or 32 to 1023 with a renderer font.
@@ -42,5 +44,38 @@ FontHandle open_font(const char* path, double size, std::int32_t bits);
 void select_font(FontHandle font, std::int32_t image, std::int32_t image_given);
 std::int32_t text_pixel_width(const std::string& text, std::int32_t image, std::int32_t image_given);
 FontHandle free_font(FontHandle font);
+
+// The renderer's side, shared by printing and the text width.
+
+// The UCS-2 unit a character is rendered as: the code page table for a byte,
+// the low 16 bits of the character with the UNICODE option.
+std::uint16_t font_character_unit(const FontEntry& font, std::uint32_t character);
+
+// One character rendered alone in white: 8-bit pixels, for solid rendering
+// non-zero where the glyph is set, for shaded rendering the coverage 0 to
+// 255. Empty (no pixels) when the renderer returned nothing.
+class RenderedGlyph {
+ public:
+  RenderedGlyph(const FontEntry& font, std::uint16_t unit, bool solid);
+  ~RenderedGlyph();
+  RenderedGlyph(const RenderedGlyph&) = delete;
+  RenderedGlyph& operator=(const RenderedGlyph&) = delete;
+
+  bool empty() const { return surface_ == nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint8_t* row(int y) const { return pixels_ + y * pitch_; }
+
+ private:
+  void* surface_ = nullptr;
+  const std::uint8_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int pitch_ = 0;
+};
+
+// Whether glyphs go to an image solid (palette image, blending switched off,
+// or a DONTBLEND font) rather than shaded.
+bool renders_solid(std::uint8_t bytes_per_pixel, std::uint8_t blend_off, const FontEntry& font);
 
 }  // namespace voran

@@ -1,0 +1,44 @@
+// print: text printing onto the write image at its text cursor.
+//
+// Characters go one cell after another; a small set of control codes moves
+// the cursor, tabs, rings or clears instead of drawing. Printing wraps at the
+// right edge of the text grid, holds the cursor on the last column when a text
+// without line end fills its row (pending_line_end), and scrolls the text view
+// when a line end passes its bottom row. On 32-bit pages TrueType glyphs are
+// blended onto the page by their coverage and the print mode.
+//
+// Needs: image (write image, text grid), font_table (cells, renderer),
+// glyphs (built-in bitmaps), pixels (plot_pixel, fill_rect), text_cursor
+// (clear_screen), errors, platform sleep.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace voran {
+
+// Prints the text at the write image's cursor; line_end 1 ends the line
+// afterwards. Does nothing while a run-time error is pending.
+void print_text(const std::string& text, int line_end);
+
+// Ends the line first when the text would not fit on the rest of the current
+// row (never from column 1 or while a line end is pending). Prints nothing.
+void fit_text_on_line(const std::string& text);
+
+// Cursor to column 1 of the next row, scrolling the text view when the row
+// passes bottom_row.
+void end_line();
+
+// Draws one character into the cursor's cell; the cursor stays.
+void draw_glyph(std::uint32_t character);
+
+// Width in pixels of the character in the write image's font: the cell width
+// of a fixed-width font, else the width of its rendering (0 when that fails).
+std::int32_t glyph_advance(std::uint32_t character);
+
+// The colour print mode 3 writes for a glyph pixel of coverage 0 (outside the
+// glyph) to 255 (inside): with opaque colours the mix of foreground and
+// background, with a transparent background the foreground fading out.
+std::uint32_t glyph_blend_colour(std::uint32_t foreground, std::uint32_t background, std::uint32_t coverage);
+
+}  // namespace voran
