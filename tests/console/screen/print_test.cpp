@@ -453,9 +453,12 @@ TEST_F(PrintTest, ReportPageMatchesItsReferencePicture) {
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(test::write_png((out_dir / "report_page.png").string(), printed));
 
+  // The source folder from the environment, else from this file's own path.
   const char* source = std::getenv("VORAN_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const std::string reference_path = std::string(source) + "/tests/console/screen/data/report_page.png";
+  const std::filesystem::path data_dir =
+      source != nullptr ? std::filesystem::path(source) / "tests/console/screen/data"
+                        : std::filesystem::path(__FILE__).parent_path() / "data";
+  const std::string reference_path = (data_dir / "report_page.png").string();
   test::Picture reference;
   ASSERT_TRUE(test::read_png(reference_path, reference)) << reference_path;
   ASSERT_EQ(reference.width, 870u);
