@@ -429,6 +429,24 @@ TEST_F(PrintTest, FitTextOnLine) {
   EXPECT_EQ(page().pending_line_end, 1);
 }
 
+TEST_F(PrintTest, UnicodeFontTakesFourByteCharacters) {
+  load_and_select("MONOSPACE, UNICODE");
+  // 0xE9 is a code point here (e acute), not the code page's theta; the three
+  // bytes after the last whole character are dropped.
+  const std::vector<int> e_acute = coverage(0x00E9, false);
+  ASSERT_NE(e_acute, coverage(0x0398, false));
+  cursor_to(2, 1);
+  print_text(std::string("\xE9\0\0\0\x0D\0\0\0Z\0\0", 11), 0);
+  EXPECT_EQ(row(), 3);  // the 13 ended the line
+  EXPECT_EQ(column(), 1);
+  for (int j = 0; j < 20; ++j) {
+    for (int i = 0; i < cell_width; ++i) {
+      const std::uint32_t v = e_acute[j * cell_width + i];
+      ASSERT_EQ(pixel(i, 20 + j), 0xFF000000u | v * 0x010101u) << i << "," << j;
+    }
+  }
+}
+
 TEST_F(PrintTest, NothingPrintsWhileAnErrorIsPending) {
   cursor_to(3, 3);
   raise_error(5);
