@@ -1,0 +1,224 @@
+#include "platform/keyboard_hook.h"
+
+#include <deque>
+#include <thread>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/XF86keysym.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/keysym.h>
+// Xlibint.h is the extension writers' header; it defines min and max.
+#undef min
+#undef max
+
+#include "platform/key_state.h"
+
+namespace voran::platform {
+
+namespace {
+
+WindowProcedure hook_procedure = nullptr;
+std::deque<WindowMessage> posted_messages;
+
+// --- X11 -------------------------------------------------------------------
+//
+// SDL 1.2 reads the X key events itself and never hands KeyPress or
+// KeyRelease on as window-manager events; by the time an SDL event filter
+// sees a key, its input method has already swallowed dead keys, and the key
+// symbol is the unshifted one (Ctrl+Pause arrives as Pause). So the hook sits
+// one step earlier, in the conversion of the connection's wire events: it
+// sees every key event as the server sent it, with its modifier state, and a
+// consumed one is never queued for SDL at all.
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+struct XHook {
+  Display* window_display = nullptr;  // SDL's connection, hooked
+  Display* lookup_display = nullptr;  // ours, for the keymap
+  XkbDescPtr keymap = nullptr;
+  WireToEvent previous_key_press = nullptr;
+  WireToEvent previous_key_release = nullptr;
+  std::thread::id owner;  // the main thread: key handling belongs there
+  std::uint32_t down_virtual_key[256] = {};
+  unsigned int last_release_keycode = 0;
+  Time last_release_time = 0;
+};
+
+XHook x_hook;
+
+std::uint32_t virtual_key_of(KeySym symbol) {
+  switch (symbol) {
+    case XK_Break: return vk_cancel;
+    case XK_Pause: return vk_pause;
+    case XF86XK_AudioMute: return vk_volume_mute;
+    case XF86XK_AudioLowerVolume: return vk_volume_down;
+    case XF86XK_AudioRaiseVolume: return vk_volume_up;
+    case XF86XK_AudioNext: return vk_media_next_track;
+    case XF86XK_AudioPrev: return vk_media_prev_track;
+    case XF86XK_AudioStop: return vk_media_stop;
+    case XF86XK_AudioPlay:
+    case XF86XK_AudioPause: return vk_media_play_pause;
+    default: break;
+  }
+  if (symbol >= XK_a && symbol <= XK_z) return static_cast<std::uint32_t>(symbol - XK_a + 'A');
+  if ((symbol >= XK_A && symbol <= XK_Z) || (symbol >= XK_0 && symbol <= XK_9) || symbol == XK_space) {
+    return static_cast<std::uint32_t>(symbol);
+  }
+  return 0;
+}
+
+// The accent that a dead key reports, as its spacing character; 0 for others.
+std::uint32_t dead_character_of(KeySym symbol) {
+  switch (symbol) {
+    case XK_dead_grave: return 0x0060;
+    case XK_dead_acute: return 0x00B4;
+    case XK_dead_circumflex: return 0x005E;
+    case XK_dead_tilde: return 0x007E;
+    case XK_dead_macron: return 0x00AF;
+    case XK_dead_breve: return 0x02D8;
+    case XK_dead_abovedot: return 0x02D9;
+    case XK_dead_diaeresis: return 0x00A8;
+    case XK_dead_abovering: return 0x02DA;
+    case XK_dead_doubleacute: return 0x02DD;
+    case XK_dead_caron: return 0x02C7;
+    case XK_dead_cedilla: return 0x00B8;
+    case XK_dead_ogonek: return 0x02DB;
+    default: return 0;
+  }
+}
+
+// The character a key symbol types, 0 for none.
+std::uint32_t character_of(KeySym symbol) {
+  if ((symbol >= 0x20 && symbol <= 0x7E) || (symbol >= 0xA0 && symbol <= 0xFF)) {
+    return static_cast<std::uint32_t>(symbol);
+  }
+  if ((symbol & 0xFF000000) == 0x01000000) return static_cast<std::uint32_t>(symbol & 0x00FFFFFF);
+  switch (symbol) {
+    case XK_BackSpace: return 8;
+    case XK_Tab: return 9;
+    case XK_Return:
+    case XK_KP_Enter: return 13;
+    case XK_Escape: return 27;
+    case XK_KP_Space: return ' ';
+    case XK_KP_Multiply: return '*';
+    case XK_KP_Add: return '+';
+    case XK_KP_Subtract: return '-';
+    case XK_KP_Decimal: return '.';
+    case XK_KP_Divide: return '/';
+    case XK_KP_Equal: return '=';
+    default: break;
+  }
+  if (symbol >= XK_KP_0 && symbol <= XK_KP_9) return static_cast<std::uint32_t>('0' + (symbol - XK_KP_0));
+  return 0;
+}
+
+// Runs the hook on one key event; true when the hook consumed it.
+bool hook_key_event(const XKeyEvent& key, bool press) {
+  unsigned int keycode = key.keycode & 0xFF;
+  KeySym symbol = NoSymbol;
+  unsigned int consumed_modifiers = 0;
+  if (x_hook.keymap != nullptr) {
+    XkbTranslateKeyCode(x_hook.keymap, static_cast<KeyCode>(keycode), key.state, &consumed_modifiers, &symbol);
+  }
+
+  WindowMessage message;
+  message.l_param = keycode;
+  if (press) {
+    bool repeat = keycode == x_hook.last_release_keycode && key.time == x_hook.last_release_time;
+    x_hook.last_release_keycode = 0;
+    if (symbol == XK_Scroll_Lock && !repeat) note_scroll_lock_press();
+    message.message = wm_keydown;
+    message.w_param = virtual_key_of(symbol);
+    message.dead_key = dead_character_of(symbol) != 0;
+    message.character = message.dead_key ? dead_character_of(symbol) : character_of(symbol);
+    x_hook.down_virtual_key[keycode] = static_cast<std::uint32_t>(message.w_param);
+  } else {
+    x_hook.last_release_keycode = keycode;
+    x_hook.last_release_time = key.time;
+    message.message = wm_keyup;
+    // The key-up names the key that went down, even if Ctrl changed between.
+    message.w_param = x_hook.down_virtual_key[keycode] != 0 ? x_hook.down_virtual_key[keycode]
+                                                            : virtual_key_of(symbol);
+    x_hook.down_virtual_key[keycode] = 0;
+  }
+  return dispatch_window_message(message);
+}
+
+Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
+  int type = wire->u.u.type & 0x7F;
+  WireToEvent previous = type == KeyPress ? x_hook.previous_key_press : x_hook.previous_key_release;
+  Bool keep = previous(display, event, wire);
+  // Events read while another thread waits for a reply pass untouched: SDL
+  // then turns Pause and Break into its own key events, which the keyboard
+  // translation handles the same way.
+  if (!keep || std::this_thread::get_id() != x_hook.owner) return keep;
+  if (event->type != KeyPress && event->type != KeyRelease) return keep;
+  return hook_key_event(event->xkey, event->type == KeyPress) ? False : keep;
+}
+
+Display* sdl_display() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+bool install_x11_hook() {
+  if (x_hook.window_display != nullptr) return true;
+  Display* display = sdl_display();
+  if (display == nullptr) return false;
+  Display* lookup = XOpenDisplay(DisplayString(display));
+  if (lookup == nullptr) return false;
+  XkbDescPtr keymap = XkbGetMap(lookup, XkbAllClientInfoMask, XkbUseCoreKbd);
+  if (keymap == nullptr) {
+    XCloseDisplay(lookup);
+    return false;
+  }
+  x_hook.lookup_display = lookup;
+  x_hook.keymap = keymap;
+  x_hook.owner = std::this_thread::get_id();
+  x_hook.window_display = display;
+  // SDL may be reading events on another thread meanwhile; take its lock.
+  XLockDisplay(display);
+  x_hook.previous_key_press = XESetWireToEvent(display, KeyPress, hooked_wire_to_event);
+  x_hook.previous_key_release = XESetWireToEvent(display, KeyRelease, hooked_wire_to_event);
+  XUnlockDisplay(display);
+  return true;
+}
+
+}  // namespace
+
+bool install_window_hook(WindowProcedure procedure) {
+  hook_procedure = procedure;
+  return install_x11_hook();
+}
+
+bool dispatch_window_message(WindowMessage message) {
+  bool consumed = hook_procedure != nullptr && hook_procedure(message);
+  while (!posted_messages.empty()) {
+    WindowMessage posted = posted_messages.front();
+    posted_messages.pop_front();
+    if (hook_procedure != nullptr) hook_procedure(posted);
+  }
+  return consumed;
+}
+
+void translate_message(const WindowMessage& message) {
+  if (message.message != wm_keydown) return;
+  WindowMessage posted;
+  if (message.dead_key) {
+    posted.message = wm_deadchar;
+  } else if (message.character != 0) {
+    posted.message = wm_char;
+  } else {
+    return;
+  }
+  posted.w_param = message.character;
+  posted.l_param = message.l_param;
+  posted_messages.push_back(posted);
+}
+
+}  // namespace voran::platform
