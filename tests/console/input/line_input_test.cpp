@@ -1,0 +1,260 @@
+// The line editor on the calculator's page (870 x 600, 32-bit, the 20-pixel
+// italic monospaced face): keys are put in the key buffer before the call,
+// and the page it leaves is compared with a fresh page on which the expected
+// line was printed directly.
+#include "console/input/line_input.h"
+
+#include <SDL.h>
+#include <SDL/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "console/frame/errors.h"
+#include "console/frame/shared_words.h"
+#include "console/input/key_buffer.h"
+#include "console/input/low_memory.h"
+#include "console/input/number_reader.h"
+#include "console/screen/font_table.h"
+#include "console/screen/glyphs.h"
+#include "console/screen/image.h"
+#include "console/screen/present_pause.h"
+#include "console/screen/print.h"
+#include "console/screen/text_cursor.h"
+
+namespace voran {
+namespace {
+
+const std::string mono_face = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr int page_width = 870;
+constexpr int page_height = 600;
+constexpr int prompt_row = 4;
+constexpr int prompt_column = 10;
+const std::string prompt = "Pre-op K1=? ";
+
+class LineInputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (TTF_WasInit() == 0) { ASSERT_EQ(TTF_Init(), 0); }
+  }
+
+  void SetUp() override {
+    main_loop_running.store(0);
+    present_pause.store(0);
+    stop_flag.store(0);
+    clear_pending_error();
+    reset_key_buffer();
+    reset_image_table();
+    reset_font_table();
+    init_glyphs();
+    select_screen(0, 0, 0, 0, 0, 1);
+    page = new_image(page_width, page_height, 32, 1);
+    select_screen(page, 0, 0, 0, 0, 1);
+    font = load_font(mono_face, 20, "MONOSPACE, italic", 1);
+    ASSERT_GE(font, 32);
+    select_font(font, 0, 0);
+    clear_screen(0, 0, 0);
+    set_input_variable(1, &value, type_single);
+  }
+
+  void TearDown() override {
+    stop_flag.store(0);
+    clear_pending_error();
+  }
+
+  // Keys as the keyboard translation delivers them: a character byte, or 0
+  // and a scan code for an extended key.
+  static bool keys_waiting() {
+    return low_memory_byte(key_buffer_head).load() != low_memory_byte(key_buffer_tail).load();
+  }
+
+  static void keys(const std::string& text) {
+    for (char c : text) append_keystroke(static_cast<std::uint8_t>(c), 0);
+  }
+
+  void prompt_at(int row, int column) {
+    set_text_cursor(row, column, 0, 0, 0, 3);
+    print_text(prompt, 0);
+  }
+
+  // A fresh page of the same kind with text printed at the prompt's place.
+  ImageHandle expected_page(int row, int column, const std::string& text, int line_end) {
+    ImageHandle kept = write_image_handle();
+    ImageHandle fresh = new_image(page_width, page_height, 32, 1);
+    set_write_image(fresh);
+    select_font(font, 0, 0);
+    clear_screen(0, 0, 0);
+    set_text_cursor(row, column, 0, 0, 0, 3);
+    print_text(prompt + text, line_end);
+    set_write_image(kept);
+    return fresh;
+  }
+
+  static int differing_pixels(ImageHandle a, ImageHandle b) {
+    const Image* first = image_in_slot(-a);
+    const Image* second = image_in_slot(-b);
+    int count = 0;
+    for (int i = 0; i < page_width * page_height; ++i) count += first->pixels32()[i] != second->pixels32()[i];
+    return count;
+  }
+
+  // Runs the editor on the page with the prompt at row 4, column 10.
+  void edit(const std::string& typed) {
+    prompt_at(prompt_row, prompt_column);
+    keys(typed);
+    read_line_input(1, 1);
+  }
+
+  void expect_line(const std::string& shown) {
+    ImageHandle fresh = expected_page(prompt_row, prompt_column, shown, 1);
+    EXPECT_EQ(differing_pixels(page, fresh), 0) << "the page should show \"" << shown << "\"";
+    const Image* expected = image_in_slot(-fresh);
+    EXPECT_EQ(write_image()->cursor_row, expected->cursor_row);
+    EXPECT_EQ(write_image()->cursor_column, expected->cursor_column);
+  }
+
+  ImageHandle page = 0;
+  FontHandle font = 0;
+  float value = -1.0f;
+};
+
+struct EditCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+  float value;
+};
+
+TEST_F(LineInputTest, KeysAreEchoedTakenBackAndStored) {
+  const EditCase cases[] = {
+      {"empty line", "\r", "", 0.0f},
+      {"plain number", "43.25\r", "43.25", 43.25f},
+      {"negative", "-7\r", "-7", -7.0f},
+      {"exponent", "1.5e3\r", "1.5e3", 1500.0f},
+      {"hexadecimal", "&H10\r", "&H10", 16.0f},
+      {"point first", "-.5\r", "-.5", -0.5f},
+      {"letter, space, comma, plus, second point, Esc", "4a 3,+.2.\x1b" "5\r", "43.25", 43.25f},
+      {"0 then 5", "05\r", "0", 0.0f},
+      {"lone point", ".\r", ".", 0.0f},
+      {"five and a point", "5.\r", "5.", 5.0f},
+      {"backspace", "43\b\r", "4", 4.0f},
+      {"backspace on an empty line", "\b\b7\r", "7", 7.0f},
+      {"tab spaces are taken back", "4\t3\r", "43", 43.0f},
+      {"ignored controls", "4\n\x0b\x0c\x1c\x1d\x1e\x1f" "3\r", "43", 43.0f},
+      {"quoted", "\"12\"3\r", "\"12\"", 12.0f},
+  };
+  for (const EditCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    clear_screen(0, 0, 0);
+    value = -1.0f;
+    edit(row.typed);
+    EXPECT_EQ(value, row.value);
+    expect_line(row.shown);
+  }
+}
+
+TEST_F(LineInputTest, ExtendedKeysAreIgnored) {
+  prompt_at(prompt_row, prompt_column);
+  keys("4");
+  append_keystroke(0, 0x48);  // up arrow
+  append_keystroke(0, 0x3B);  // F1
+  keys("2\r");
+  read_line_input(1, 1);
+  EXPECT_EQ(value, 42.0f);
+  expect_line("42");
+}
+
+// A redraw that ends on the last column must leave the cursor held there, so
+// that the next key starts the next row instead of overwriting the last one.
+TEST_F(LineInputTest, RejectionAtTheEndOfTheRowKeepsTheHeldCursor) {
+  const int columns = page_width / font_table[font].cell_width;
+  const int column = columns - static_cast<int>(prompt.size()) - 4;  // "12345" ends on the last column
+  prompt_at(prompt_row, column);
+  keys("12345x6\r");
+  read_line_input(1, 1);
+  EXPECT_EQ(value, 123456.0f);
+  ImageHandle fresh = expected_page(prompt_row, column, "123456", 1);
+  EXPECT_EQ(differing_pixels(page, fresh), 0);
+}
+
+TEST_F(LineInputTest, PendingErrorReturnsAtOnce) {
+  prompt_at(prompt_row, prompt_column);
+  keys("5\r");
+  value = 3.0f;
+  raise_error(5);
+  read_line_input(1, 1);
+  EXPECT_EQ(value, 3.0f);
+  clear_pending_error();
+  EXPECT_EQ(poll_key(), "5");  // the keys were not taken
+}
+
+TEST_F(LineInputTest, ImageCopiesAreFreedAndReadImageRestored) {
+  auto images_in_use = [] {
+    int count = 0;
+    for (std::int32_t slot = 0; slot < 64; ++slot) {
+      const Image* image = image_in_slot(slot);
+      count += image != nullptr && image->in_use != 0;
+    }
+    return count;
+  };
+  ImageHandle other = new_image(10, 10, 32, 1);
+  set_read_image(other);
+  const int before = images_in_use();
+  edit("4x\r");
+  EXPECT_EQ(images_in_use(), before);
+  EXPECT_EQ(read_image_handle(), other);
+  EXPECT_EQ(write_image()->cursor_visible, 0);
+}
+
+TEST_F(LineInputTest, StopFlagEndsTheWait) {
+  prompt_at(prompt_row, prompt_column);
+  keys("12");
+  std::thread editor([] { read_line_input(1, 1); });
+  while (keys_waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last key handled, the editor waits
+  stop_flag.store(1);
+  editor.join();
+  EXPECT_EQ(value, 12.0f);
+}
+
+// The bar is a 1-pixel XOR line at the left edge of the cursor cell, shown
+// while bit 9 of the tick count is clear.
+TEST_F(LineInputTest, CursorBarBlinksWithTheTickCount) {
+  prompt_at(prompt_row, prompt_column);
+  const Image* image = image_in_slot(-page);
+  const int cell_width = font_table[font].cell_width;
+  const int x = cell_width * (prompt_column + static_cast<int>(prompt.size()) - 1);
+  const int y = 20 * (prompt_row - 1);
+  std::thread editor([] { read_line_input(1, 1); });
+  int shown = 0, hidden = 0, wrong = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1300);
+  while (std::chrono::steady_clock::now() < end) {
+    Uint32 ticks = SDL_GetTicks();
+    std::uint32_t top = image->pixels32()[y * page_width + x];
+    std::uint32_t bottom = image->pixels32()[(y + 19) * page_width + x];
+    std::uint32_t beside = image->pixels32()[y * page_width + x + 1];
+    Uint32 phase = ticks % 512;
+    if (phase > 30 && phase < 490) {  // away from the moments the bar changes
+      bool on = (ticks & 512) == 0;
+      bool drawn = top == 0x00FFFFFF && bottom == 0x00FFFFFF;
+      bool clear = top == 0xFF000000 && bottom == 0xFF000000;
+      if (on ? drawn : clear) (on ? shown : hidden)++;
+      else ++wrong;
+      EXPECT_EQ(beside, 0xFF000000u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  keys("\r");
+  editor.join();
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(hidden, 0);
+  EXPECT_EQ(wrong, 0);
+  expect_line("");  // no bar left behind
+}
+
+}  // namespace
+}  // namespace voran
