@@ -115,10 +115,28 @@ std::uint32_t character_of(KeySym symbol) {
   return 0;
 }
 
-// Runs the hook on one key event; true when the hook consumed it.
-bool hook_key_event(const XKeyEvent& key, bool press) {
+// The keymap as the server has it now: a layout switched while the program
+// runs shows as keyboard notifications on our connection.
+void refresh_keymap() {
+  bool changed = false;
+  while (XPending(x_hook.lookup_display) > 0) {
+    XEvent event;
+    XNextEvent(x_hook.lookup_display, &event);
+    changed = true;
+  }
+  if (!changed) return;
+  XkbDescPtr keymap = XkbGetMap(x_hook.lookup_display, XkbAllClientInfoMask, XkbUseCoreKbd);
+  if (keymap == nullptr) return;
+  XkbFreeKeyboard(x_hook.keymap, XkbAllComponentsMask, True);
+  x_hook.keymap = keymap;
+}
+
+// Runs the hook on one key event; true when the hook consumed it. symbol
+// receives the key's symbol under the event's modifiers.
+bool hook_key_event(const XKeyEvent& key, bool press, KeySym& symbol) {
+  refresh_keymap();
   unsigned int keycode = key.keycode & 0xFF;
-  KeySym symbol = NoSymbol;
+  symbol = NoSymbol;
   unsigned int consumed_modifiers = 0;
   if (x_hook.keymap != nullptr) {
     XkbTranslateKeyCode(x_hook.keymap, static_cast<KeyCode>(keycode), key.state, &consumed_modifiers, &symbol);
@@ -144,7 +162,10 @@ bool hook_key_event(const XKeyEvent& key, bool press) {
                                                             : virtual_key_of(symbol);
     x_hook.down_virtual_key[keycode] = 0;
   }
-  return dispatch_window_message(message);
+  bool consumed = dispatch_window_message(message);
+  // The hook composes dead keys itself: their presses go no further, or the
+  // desktop's input method (which SDL runs) would compose them once more.
+  return consumed || message.dead_key;
 }
 
 Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
@@ -156,7 +177,13 @@ Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
   // translation handles the same way.
   if (!keep || std::this_thread::get_id() != x_hook.owner) return keep;
   if (event->type != KeyPress && event->type != KeyRelease) return keep;
-  return hook_key_event(event->xkey, event->type == KeyPress) ? False : keep;
+  KeySym symbol = NoSymbol;
+  if (hook_key_event(event->xkey, event->type == KeyPress, symbol)) return False;
+  // X makes Shift+Tab a key of its own that types nothing; elsewhere it is
+  // Tab typing a tab with Shift held. Without Shift in the event's state SDL
+  // reports the tab character, and the held Shift key still counts.
+  if (symbol == XK_ISO_Left_Tab) event->xkey.state &= ~ShiftMask;
+  return keep;
 }
 
 Display* sdl_display() {
@@ -172,6 +199,8 @@ bool install_x11_hook() {
   if (display == nullptr) return false;
   Display* lookup = XOpenDisplay(DisplayString(display));
   if (lookup == nullptr) return false;
+  unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+  XkbSelectEvents(lookup, XkbUseCoreKbd, changes, changes);
   XkbDescPtr keymap = XkbGetMap(lookup, XkbAllClientInfoMask, XkbUseCoreKbd);
   if (keymap == nullptr) {
     XCloseDisplay(lookup);

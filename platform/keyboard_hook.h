@@ -5,7 +5,8 @@
 // consume it; a consumed key never becomes an SDL key event. X11: the hook
 // sits where the X key events of SDL's display are read off the connection
 // (before SDL and its input method see them), turns KeyPress and KeyRelease
-// into key-down and key-up messages, and drops the consumed ones. Without a
+// into key-down and key-up messages, and drops the consumed ones and the
+// presses of dead keys (the hook composes those itself). Without a
 // display (or a window system other than X11) nothing arrives by itself and
 // messages are fed with dispatch_window_message.
 //

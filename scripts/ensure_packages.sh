@@ -34,7 +34,7 @@ RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev l
               fontconfig fonts-dejavu-core)
 # Further packages for the tests, benchmarks, generators and end-to-end runs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
-               x11-utils fonts-freefont-ttf zlib1g-dev)
+               x11-utils x11-xkb-utils fonts-freefont-ttf zlib1g-dev)
 
 # configure_and_build: configures build/ and builds everything.
 configure_and_build() {

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The keyboard hook on a real X event stream: keys typed with xdotool into a
+# probe window come out as PC keystrokes; Pause, Break (Ctrl+Pause), a media
+# key and dead keys are taken by the hook before SDL sees them; Caps Lock
+# shows in flag byte 0x417 (F12 asks the probe for it).
+source "$(dirname "$0")/xvfb_lib.sh"
+
+start_xvfb 1024x768x24
+OUT="$E2E_OUT/keyboard_hook_probe.out"
+: >"$OUT"
+"$VORAN_BUILD_DIR/tests/e2e/keyboard_hook_probe" >"$OUT" 2>"$E2E_OUT/keyboard_hook_probe.err" &
+PROBE=$!
+WINDOW=$(wait_for_window "keyboard hook probe") || fail "no probe window"
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+
+# expect_lines LINE...: the probe's next lines are exactly these (waits up to 5 s).
+SEEN=0
+expect_lines() {
+  local want=("$@") deadline=$((SECONDS + 5)) got
+  while [ $SECONDS -lt $deadline ]; do
+    got=$(tail -n +"$((SEEN + 1))" "$OUT" | head -n "${#want[@]}")
+    [ "$(printf '%s\n' "${want[@]}")" = "$got" ] && { SEEN=$((SEEN + ${#want[@]})); return 0; }
+    sleep 0.1
+  done
+  echo "--- probe output:" >&2; cat "$OUT" >&2
+  fail "expected: ${want[*]}; got: $(tail -n +"$((SEEN + 1))" "$OUT" | tr '\n' '|')"
+}
+# no_more_lines: nothing further arrives within half a second.
+no_more_lines() {
+  sleep 0.5
+  local extra
+  extra=$(tail -n +"$((SEEN + 1))" "$OUT")
+  [ -z "$extra" ] || fail "unexpected output: $(echo "$extra" | tr '\n' '|')"
+}
+
+expect_lines ready
+xdotool key F12
+expect_lines "flags 00"
+
+xdotool type --delay 50 "43.25"
+xdotool key Return
+expect_lines "52 5" "51 4" "46 52" "50 3" "53 6" "13 28"
+
+xdotool key Left Escape shift+Tab F1
+expect_lines "0 75" "27 1" "0 15" "0 59"
+
+# A media key: the hook turns it into a key code of its own.
+xdotool key XF86AudioNext
+expect_lines "0 25"
+
+xdotool key Caps_Lock F12
+expect_lines "flags 40"
+xdotool key a
+expect_lines "65 30"
+xdotool key Caps_Lock F12
+expect_lines "flags 00"
+
+# Pause: the next key ends it and types nothing.
+xdotool key Pause
+expect_lines pause
+xdotool key b
+expect_lines resume
+xdotool key c
+expect_lines "99 46"
+
+# Dead keys of the international layout, composed by the hook.
+setxkbmap -layout us -variant intl
+sleep 0.3
+xdotool key dead_grave a
+expect_lines "133 0"
+xdotool key dead_grave space
+expect_lines "96 41"
+xdotool key dead_grave b
+expect_lines "96 41" "98 48"
+xdotool key dead_acute e
+expect_lines "130 0"
+setxkbmap -layout us
+sleep 0.3
+no_more_lines
+
+# Break: Ctrl+Pause ends the probe through the stop request, status 0.
+xdotool key ctrl+Pause
+expect_lines stop
+wait "$PROBE" || fail "probe ended with status $?"
+echo "keyboard hook: all checks passed"
