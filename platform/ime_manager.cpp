@@ -14,7 +14,7 @@ class NoInputContext final : public InputContext {
   std::int32_t composition_bytes(std::uint32_t, void*, std::uint32_t) override { return 0; }
   std::int32_t composition_units(std::uint32_t, void*, std::uint32_t) override { return 0; }
   bool open_status() override { return false; }
-  bool next_message(ImeMessage&) override { return false; }
+  bool next_message(WindowMessage&) override { return false; }
 };
 
 NoInputContext no_input_context;
@@ -77,7 +77,7 @@ void FakeInputContext::set_open(bool open) {
 
 void FakeInputContext::send(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
   std::lock_guard lock(mutex_);
-  messages_.push_back(ImeMessage{message, wparam, lparam});
+  messages_.push_back(WindowMessage{message, wparam, lparam});
 }
 
 std::int32_t FakeInputContext::copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes) {
@@ -128,7 +128,7 @@ bool FakeInputContext::open_status() {
   return open_;
 }
 
-bool FakeInputContext::next_message(ImeMessage& message) {
+bool FakeInputContext::next_message(WindowMessage& message) {
   std::lock_guard lock(mutex_);
   if (messages_.empty()) return false;
   message = messages_.front();

@@ -8,7 +8,7 @@
 // served). Tests and demonstration programs install a FakeInputContext that
 // holds a composition of their choosing.
 //
-// Needs: nothing.
+// Needs: keyboard_hook (window messages).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/keyboard_hook.h"
 
 namespace voran::platform {
 
@@ -33,23 +35,11 @@ inline constexpr std::uint8_t attr_target_converted = 1;
 inline constexpr std::uint8_t attr_converted = 2;
 inline constexpr std::uint8_t attr_target_not_converted = 3;
 
-// The input method's window messages and the notifications of the last one.
-inline constexpr std::uint32_t wm_ime_startcomposition = 0x010D;
-inline constexpr std::uint32_t wm_ime_endcomposition = 0x010E;
-inline constexpr std::uint32_t wm_ime_composition = 0x010F;
-inline constexpr std::uint32_t wm_ime_setcontext = 0x0281;
-inline constexpr std::uint32_t wm_ime_notify = 0x0282;
+// The wm_ime_notify notification that the input method was switched on or off.
 inline constexpr std::uint64_t imn_setopenstatus = 0x0008;
 
 // Result of a read that finds nothing to read.
 inline constexpr std::int32_t ime_no_data = -1;
-
-// A window message from the input method.
-struct ImeMessage {
-  std::uint32_t message = 0;
-  std::uint64_t wparam = 0;
-  std::int64_t lparam = 0;
-};
 
 class InputContext {
  public:
@@ -68,7 +58,7 @@ class InputContext {
   virtual bool open_status() = 0;
 
   // Takes the oldest window message the input method sent; false when none.
-  virtual bool next_message(ImeMessage& message) = 0;
+  virtual bool next_message(WindowMessage& message) = 0;
 };
 
 // The window's input context: the installed one, else the default.
@@ -93,7 +83,7 @@ class FakeInputContext final : public InputContext {
   std::int32_t composition_bytes(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
   std::int32_t composition_units(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
   bool open_status() override;
-  bool next_message(ImeMessage& message) override;
+  bool next_message(WindowMessage& message) override;
 
  private:
   std::int32_t copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes);
@@ -105,7 +95,7 @@ class FakeInputContext final : public InputContext {
   std::int32_t cursor_ = 0;
   std::u16string result_;
   bool open_ = false;
-  std::deque<ImeMessage> messages_;
+  std::deque<WindowMessage> messages_;
 };
 
 }  // namespace voran::platform

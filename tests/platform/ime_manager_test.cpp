@@ -18,7 +18,7 @@ TEST(ImeManager, DefaultContextHoldsNoComposition) {
     EXPECT_EQ(context.composition_units(index, nullptr, 0), 0) << index;
   }
   EXPECT_FALSE(context.open_status());
-  ImeMessage message;
+  WindowMessage message;
   EXPECT_FALSE(context.next_message(message));
 }
 
@@ -56,10 +56,10 @@ TEST(ImeManager, FakeContextAnswersSizeQueriesAndCopiesAtMostTheBuffer) {
   EXPECT_TRUE(context.open_status());
   fake.send(wm_ime_notify, imn_setopenstatus, 0);
   fake.send(wm_ime_startcomposition, 0, 0);
-  ImeMessage message;
+  WindowMessage message;
   ASSERT_TRUE(context.next_message(message));
   EXPECT_EQ(message.message, wm_ime_notify);
-  EXPECT_EQ(message.wparam, imn_setopenstatus);
+  EXPECT_EQ(message.w_param, imn_setopenstatus);
   ASSERT_TRUE(context.next_message(message));
   EXPECT_EQ(message.message, wm_ime_startcomposition);
   EXPECT_FALSE(context.next_message(message));
