@@ -8,8 +8,17 @@ source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768x24
 OUT="$E2E_OUT/keyboard_hook_probe.out"
 : >"$OUT"
-"$VORAN_BUILD_DIR/tests/e2e/keyboard_hook_probe" >"$OUT" 2>"$E2E_OUT/keyboard_hook_probe.err" &
+# The server resets whenever its last client leaves, and refuses connections
+# meanwhile; SDL itself connects once to see that X is there and leaves again.
+# A client that stays connected for the whole test keeps the server up.
+xev -root >/dev/null 2>&1 &
+KEEPER=$!
+trap 'kill $KEEPER 2>/dev/null || true; stop_xvfb' EXIT
+for _ in $(seq 50); do ls -l /proc/$KEEPER/fd 2>/dev/null | grep -q socket && break; sleep 0.1; done
+SDL_VIDEODRIVER=x11 "$VORAN_BUILD_DIR/tests/e2e/keyboard_hook_probe" >"$OUT" 2>"$E2E_OUT/keyboard_hook_probe.err" &
 PROBE=$!
+for _ in $(seq 100); do grep -q ready "$OUT" && break; sleep 0.1; done
+grep -q ready "$OUT" || fail "probe did not start: $(cat "$E2E_OUT/keyboard_hook_probe.err")"
 WINDOW=$(wait_for_window "keyboard hook probe") || fail "no probe window"
 xdotool windowfocus --sync "$WINDOW"
 sleep 0.3

@@ -35,10 +35,11 @@ void report_keystrokes() {
 }  // namespace
 
 int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) return 100;
-  if (SDL_SetVideoMode(320, 200, 32, 0) == nullptr) return 101;
-  SDL_WM_SetCaption("keyboard hook probe", nullptr);
-
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+    return 100;
+  }
+  // The start-up's order: the hook goes in before the window has its size.
   reset_key_buffer();
   seed_key_state();
   update_key_flags();
@@ -46,6 +47,11 @@ int main(int, char**) {
   SDL_EnableKeyRepeat(500, 30);
   key_repeat_on = 1;
   SDL_EnableUNICODE(1);
+  if (SDL_SetVideoMode(320, 200, 32, 0) == nullptr) {
+    std::fprintf(stderr, "Unable to set the video mode: %s\n", SDL_GetError());
+    return 101;
+  }
+  SDL_WM_SetCaption("keyboard hook probe", nullptr);
 
   int paused = 0;
   std::printf("ready\n");
