@@ -59,7 +59,8 @@ void release_by_symbol(std::uint32_t symbol);
 // Recomputes the flag bytes 0x417, 0x418 and 0x496 from the held keys.
 void update_key_flags();
 
-// Start-up: puts the keyboard message hook on the window's message stream.
+// Start-up, on the thread that reads SDL's events, once SDL's video is
+// initialised: puts the keyboard message hook on the window's message stream.
 void install_keyboard_hook();
 
 // The keyboard message hook itself: handles Break, Pause, the media keys and

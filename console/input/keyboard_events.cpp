@@ -131,13 +131,12 @@ void on_key_down_event(std::uint32_t symbol, std::uint16_t unicode) {
   if (unicode != 0) {
     if (symbol >= key_symbol::keypad_0 && symbol <= key_symbol::keypad_enter) {
       key_down(symbol + key_code::symbol_base);
-    } else if (ctrl_held() && ctrl_character(unicode, symbol)) {
-      // done
-    } else {
-      key_down_unicode(unicode);
-      // A character without a key sends no key-up of its own.
-      if (symbol == 0) key_up_unicode(unicode);
+      return;
     }
+    if (ctrl_held() && ctrl_character(unicode, symbol)) return;
+    key_down_unicode(unicode);
+    // A character without a key sends no key-up of its own.
+    if (symbol == 0) key_up_unicode(unicode);
   } else if (symbol != 0) {
     symbol_down(symbol);
   }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The keyboard hook on a real X event stream: keys typed with xdotool into a
-# probe window come out as PC keystrokes; Pause, Break (Ctrl+Pause), a media
-# key and dead keys are taken by the hook before SDL sees them; Caps Lock
-# shows in flag byte 0x417 (F12 asks the probe for it).
+# probe window come out as PC keystrokes, and a held key repeats; Pause, Break
+# (Ctrl+Pause), a media key and dead keys are taken by the hook before SDL
+# sees them; Caps Lock shows in flag byte 0x417 (F12 asks the probe for it).
 source "$(dirname "$0")/xvfb_lib.sh"
 
 start_xvfb 1024x768x24
@@ -53,6 +53,16 @@ expect_lines "52 5" "51 4" "46 52" "50 3" "53 6" "13 28"
 
 xdotool key Left Escape shift+Tab F1
 expect_lines "0 75" "27 1" "0 15" "0 59"
+
+# A held key repeats (500 ms, then every 30 ms) while the window has the focus.
+xdotool keydown x
+sleep 1.2
+xdotool keyup x
+sleep 0.3
+REPEATS=$(tail -n +"$((SEEN + 1))" "$OUT" | grep -c '^120 45$' || true)
+[ "$(tail -n +"$((SEEN + 1))" "$OUT" | grep -vc '^120 45$' || true)" = 0 ] || fail "more than x while x was held"
+[ "$REPEATS" -ge 10 ] || fail "held x typed $REPEATS times"
+SEEN=$((SEEN + REPEATS))
 
 # A media key: the hook turns it into a key code of its own.
 xdotool key XF86AudioNext
