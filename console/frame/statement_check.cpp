@@ -1,0 +1,74 @@
+// The statement check, its error report and the arithmetic-trap handler.
+#include <csignal>
+#include <cstdlib>
+
+#include "console/frame/error_report.h"
+#include "console/frame/errors.h"
+#include "console/frame/program.h"
+#include "console/frame/shared_words.h"
+#include "platform/message_box.h"
+#include "platform/sleep.h"
+#include "platform/window_placement.h"
+
+namespace voran {
+
+namespace {
+
+std::atomic<std::uint32_t> error_step{0};
+
+void on_arithmetic_trap(int) {
+  raise_error(11);
+  // raise_error ends the process for a critical code; returning from here
+  // would run the faulting instruction again.
+  std::_Exit(0);
+}
+
+}  // namespace
+
+void statement_check(std::uint32_t step) {
+  event_flag.store(0);
+  while (pause_bits.load() != 0 || stop_flag.load() != 0) {
+    if (stop_flag.load() != 0) stop_script();
+    platform::sleep_ms(10);
+  }
+  if (error_pending()) {
+    error_step.store(step);
+    report_error(step);
+  }
+}
+
+void report_error(std::uint32_t step) {
+  const ErrorCode code = pending_error();
+  const std::string title = error_report_title(code);
+  const std::string text = error_report_text(step, code);
+  if (is_report_critical(code)) {
+    platform::message_box(title, text, platform::BoxButtons::ok, false);
+    // Like every critical end: at once, without running the exit handlers
+    // under the feet of the main thread, which is still presenting.
+    std::_Exit(0);
+  }
+  switch (platform::message_box(title, text, platform::BoxButtons::yes_no, true)) {
+    case platform::BoxResult::yes:
+      if (fullscreen_state.load() != 0) {
+        platform::NativeWindow window;
+        if (platform::sdl_native_window(window)) platform::show_maximised(window, true);
+      }
+      clear_pending_error();
+      return;
+    case platform::BoxResult::no:
+      end_program();
+    default:
+      // The box could not be shown: go on as after Yes.
+      clear_pending_error();
+      return;
+  }
+}
+
+void install_arithmetic_trap_handler() {
+  struct sigaction action {};
+  action.sa_handler = on_arithmetic_trap;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
+
+}  // namespace voran

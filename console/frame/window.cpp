@@ -1,0 +1,62 @@
+// The window operations of the script: title, position, mouse pointer.
+#include "console/frame/window.h"
+
+#include <SDL.h>
+
+#include "console/frame/draw_text_screen.h"
+#include "console/frame/errors.h"
+#include "console/frame/shared_words.h"
+#include "console/frame/window_centring.h"
+#include "console/screen/image.h"
+#include "platform/sleep.h"
+#include "platform/window_placement.h"
+
+namespace voran {
+
+void set_title(const std::string& title) {
+  if (error_pending()) return;
+  // c_str(): the title ends at the text's first zero byte.
+  SDL_WM_SetCaption(title.c_str(), title.c_str());
+}
+
+void move_window(std::int32_t x, std::int32_t y, std::int32_t placement) {
+  if (error_pending()) return;
+  if (placement == 0 || placement == 3) {
+    raise_error(5);
+    return;
+  }
+  if (fullscreen_state.load() != 0) return;
+  platform::NativeWindow window;
+  if (!platform::sdl_native_window(window)) return;
+  // Gives the presenting cycles time to apply a new page size first.
+  platform::sleep_ms(100);
+  if ((placement & 2) != 0) {
+    platform::move_window_to(window, x, y);
+    return;
+  }
+  platform::Rect outer, client;
+  for (;;) {
+    if (!platform::window_rect(window, outer) || !platform::client_rect(window, client)) return;
+    if (outer.width() >= client.width() && outer.height() >= client.height()) break;
+    // The window is between two sizes; once the process is ending, give up.
+    if (stop_flag.load() != 0) return;
+    platform::sleep_ms(1);
+  }
+  platform::Rect desktop;
+  if (!platform::desktop_rect(window, desktop)) return;
+  const Image* image = display_image();
+  const CellSize content = image != nullptr ? image_content_size(*image) : CellSize{};
+  const WindowPoint corner = centred_window_position(desktop, outer, client, content.width, content.height);
+  platform::move_window_to(window, corner.x, corner.y);
+}
+
+void hide_mouse_pointer() {
+  pointer_managed.store(1);
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y));
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y));
+}
+
+}  // namespace voran
