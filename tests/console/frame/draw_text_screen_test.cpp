@@ -1,5 +1,7 @@
 #include "console/frame/draw_text_screen.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,7 +32,13 @@ struct TextScreen {
     image.cursor_last_line = 4;
     image.pixels = reinterpret_cast<std::uint8_t*>(cells.data());
     image.palette = palette.data();
+    use_font(font);
+  }
+  // A frame the size of the screen in this font.
+  void use_font(std::int32_t font) {
+    image.font = font;
     const CellSize cell = text_cell_size(font);
+    const int columns = image.width, rows = image.height;
     frame.assign(std::size_t(columns) * cell.width * rows * cell.height, marker);
     target = FrameTarget{reinterpret_cast<std::uint8_t*>(frame.data()), columns * cell.width * 4, columns * cell.width,
                          rows * cell.height};
@@ -168,6 +176,34 @@ TEST(DrawTextScreenTest, CursorBlinksWithBitFourAndFollowsThePendingLineEnd) {
   screen.image.cursor_visible = 0;
   screen.draw(28, true);
   EXPECT_EQ(line_colour(2, 1, 14), vga_palette[0]);
+}
+
+TEST(DrawTextScreenTruetypeTest, CellsTakeTheRenderedCharacterBelowItsTopRow) {
+  ASSERT_EQ(TTF_Init(), 0);
+  TextScreen screen(2, 1);
+  const FontHandle font = load_font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 16, "MONOSPACE", 1);
+  ASSERT_GE(font, 32);
+  screen.use_font(font);
+  const CellSize cell = text_cell_size(font);
+  ASSERT_EQ(cell.height, 16);
+  screen.put(0, 0, 0x9C, 0x1F);  // the pound sign of the code page, white on blue
+  screen.draw(0, true);
+  // The same character rendered on its own, by its code point.
+  const Uint16 pound[2] = {0x00A3, 0};
+  SDL_Surface* rendered = TTF_RenderUNICODE_Solid(font_table[font].renderer, pound, SDL_Color{255, 255, 255, 0});
+  ASSERT_NE(rendered, nullptr);
+  int set = 0;
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      const bool covered = x < rendered->w && y + 1 < rendered->h &&
+                           static_cast<const std::uint8_t*>(rendered->pixels)[(y + 1) * rendered->pitch + x] != 0;
+      set += covered;
+      ASSERT_EQ(screen.at(x, y), covered ? vga_palette[15] : vga_palette[1]) << x << "," << y;
+    }
+  }
+  EXPECT_GT(set, 10);
+  SDL_FreeSurface(rendered);
+  TTF_Quit();
 }
 
 }  // namespace
