@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Keys typed into the running frame reach its program thread as PC
+# keystrokes: digits and Enter, Left, Escape; Caps Lock shows in flag byte
+# 0x417; Pause holds the program thread until the next key, which types
+# nothing; Break ends the process with status 0, as does Ctrl+Scroll Lock.
+source "$(dirname "$0")/xvfb_lib.sh"
+
+start_xvfb 1024x768x24
+# The server resets whenever its last client leaves and refuses connections
+# meanwhile; SDL connects once to see that X is there and leaves again. A
+# client that stays connected for the whole test keeps the server up.
+xev -root >/dev/null 2>&1 &
+KEEPER=$!
+trap 'kill $KEEPER 2>/dev/null || true; stop_xvfb' EXIT
+for _ in $(seq 50); do ls -l /proc/$KEEPER/fd 2>/dev/null | grep -q socket && break; sleep 0.1; done
+
+OUT="$E2E_OUT/key_echo.out"
+BEATS="$E2E_OUT/key_echo.beats"
+
+# start_echo: runs key_echo and waits until its window has the focus.
+start_echo() {
+  : >"$OUT"
+  : >"$BEATS"
+  SEEN=0
+  SDL_VIDEODRIVER=x11 "$VORAN_BUILD_DIR/tests/e2e/key_echo" >"$OUT" 2>"$BEATS" &
+  ECHO=$!
+  for _ in $(seq 100); do grep -q ready "$OUT" && break; sleep 0.1; done
+  grep -q ready "$OUT" || fail "key_echo did not start: $(cat "$BEATS")"
+  WINDOW=$(wait_for_window "Untitled") || fail "no key_echo window"
+  xdotool windowfocus --sync "$WINDOW"
+  sleep 0.3
+  SEEN=1
+}
+
+# expect_lines LINE...: key_echo's next lines are exactly these (waits up to 5 s).
+expect_lines() {
+  local want=("$@") deadline=$((SECONDS + 5)) got
+  while [ $SECONDS -lt $deadline ]; do
+    got=$(tail -n +"$((SEEN + 1))" "$OUT" | head -n "${#want[@]}")
+    [ "$(printf '%s\n' "${want[@]}")" = "$got" ] && { SEEN=$((SEEN + ${#want[@]})); return 0; }
+    sleep 0.1
+  done
+  echo "--- key_echo output:" >&2; cat "$OUT" >&2
+  fail "expected: ${want[*]}; got: $(tail -n +"$((SEEN + 1))" "$OUT" | tr '\n' '|')"
+}
+
+beats() { grep -c beat "$BEATS" || true; }
+
+# expect_exit STATUS: key_echo ends within 5 s with this status.
+expect_exit() {
+  local deadline=$((SECONDS + 5))
+  while kill -0 "$ECHO" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  kill -0 "$ECHO" 2>/dev/null && fail "key_echo still runs"
+  local status=0
+  wait "$ECHO" || status=$?
+  [ "$status" = "$1" ] || fail "key_echo ended with status $status"
+}
+
+start_echo
+xdotool type --delay 50 "43.25"
+xdotool key Return
+expect_lines 52 51 46 50 53 13
+xdotool key Left
+expect_lines "0 75"
+xdotool key Escape
+expect_lines 27
+
+xdotool key F12
+expect_lines "flags 00"
+xdotool key Caps_Lock F12
+expect_lines "flags 40"
+xdotool key Caps_Lock F12
+expect_lines "flags 00"
+
+# Pause: the program thread stops at its next statement check...
+xdotool key Pause
+sleep 0.3
+before=$(beats)
+sleep 0.6
+[ "$(beats)" = "$before" ] || fail "the program thread ran on during the pause"
+# ... and the next key lets it go on without typing anything.
+xdotool key a
+sleep 0.6
+[ "$(beats)" -gt "$before" ] || fail "the program thread stayed paused"
+xdotool key b
+expect_lines 98
+
+# Break (Ctrl+Pause on this keyboard) ends the process with status 0.
+xdotool key ctrl+Pause
+expect_exit 0
+
+# So does Ctrl+Scroll Lock.
+start_echo
+xdotool key x
+expect_lines 120
+xdotool key ctrl+Scroll_Lock
+expect_exit 0
+echo "keyboard: all checks passed"

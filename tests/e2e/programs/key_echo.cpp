@@ -1,0 +1,42 @@
+// A program on the console frame that echoes the keystrokes it polls: each
+// one as a line of its bytes in decimal ("52" for "4", "0 75" for Left),
+// except F12, which prints flag byte 0x417 as "flags XX". It runs a statement
+// check after every poll like a script, and counts its statements on standard
+// error, one "beat" line every tenth, so that a held program thread shows.
+#include <cstdio>
+#include <string>
+
+#include "console/frame/program.h"
+#include "console/frame/shared_words.h"
+#include "console/input/key_buffer.h"
+#include "console/input/low_memory.h"
+#include "platform/sleep.h"
+
+namespace {
+
+void echo_keys() {
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (std::uint32_t step = 1;; ++step) {
+    std::string key = voran::poll_key();
+    if (key == std::string{'\0', '\x86'}) {
+      std::printf("flags %02X\n", voran::low_memory_byte(voran::keyboard_flags_1).load());
+    } else if (!key.empty()) {
+      for (std::size_t i = 0; i < key.size(); ++i) {
+        std::printf(i == 0 ? "%d" : " %d", static_cast<unsigned char>(key[i]));
+      }
+      std::printf("\n");
+    }
+    std::fflush(stdout);
+    if (step % 10 == 0) {
+      std::fprintf(stderr, "beat\n");
+      std::fflush(stderr);
+    }
+    voran::platform::sleep_ms(10);
+    if (voran::event_flag.load() != 0) voran::statement_check(step);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return voran::process_main(argc, argv, echo_keys); }
