@@ -21,13 +21,17 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -noreset: without it the server resets whenever its last client leaves,
+  # and a program that connects right then (SDL probes the display once before
+  # it opens its window) is refused.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
   read -r number <"$fifo"
   rm -f "$fifo"
   export DISPLAY=":$number"
-  unset SDL_VIDEODRIVER
+  # The X11 driver only: a failure must show, not fall back to a text-mode driver.
+  export SDL_VIDEODRIVER=x11
   trap stop_xvfb EXIT
 }
 
