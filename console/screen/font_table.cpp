@@ -14,6 +14,7 @@
 #include "console/screen/code_page.h"
 #include "console/screen/image.h"
 #include "console/screen/present_pause.h"
+#include "platform/windows_path.h"
 
 namespace voran {
 
@@ -198,7 +199,8 @@ FontHandle open_font(const char* path, double size, std::int32_t bits) {
   if (slot == font_table_size) return 0;
 
   std::int32_t cell_height = 0;
-  TTF_Font* font = open_at_cell_height(path, size, cell_height);
+  // Paths come in the Windows form ("C:\\Windows\\fonts\\x.ttf").
+  TTF_Font* font = open_at_cell_height(platform::native_path(path).c_str(), size, cell_height);
   if (font == nullptr) return 0;
   TTF_SetFontStyle(font, bits & 7);
 

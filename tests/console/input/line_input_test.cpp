@@ -230,15 +230,18 @@ TEST_F(LineInputTest, CursorBarBlinksWithTheTickCount) {
   const int x = cell_width * (prompt_column + static_cast<int>(prompt.size()) - 1);
   const int y = 20 * (prompt_row - 1);
   std::thread editor([] { read_line_input(1, 1); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the editor's entry
   int shown = 0, hidden = 0, wrong = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1300);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
   while (std::chrono::steady_clock::now() < end) {
     Uint32 ticks = SDL_GetTicks();
     std::uint32_t top = image->pixels32()[y * page_width + x];
     std::uint32_t bottom = image->pixels32()[(y + 19) * page_width + x];
     std::uint32_t beside = image->pixels32()[y * page_width + x + 1];
-    Uint32 phase = ticks % 512;
-    if (phase > 30 && phase < 490) {  // away from the moments the bar changes
+    Uint32 after = SDL_GetTicks();
+    // Judge only samples taken well after the bit last changed (the editor
+    // looks every 10 ms, later on a busy machine) and before it changes again.
+    if (ticks % 512 > 150 && after / 512 == ticks / 512) {
       bool on = (ticks & 512) == 0;
       bool drawn = top == 0x00FFFFFF && bottom == 0x00FFFFFF;
       bool clear = top == 0xFF000000 && bottom == 0xFF000000;

@@ -1,0 +1,78 @@
+// The calculator in process: how long the last Enter takes to become the
+// finished report on the page, and what one keystroke that the line editor
+// takes back costs (two page copies and a redraw of the typed text).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "console/input/line_input.h"
+#include "console/input/number_reader.h"
+#include "tests/calculator/script_runner.h"
+
+namespace voran {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::ScriptRunner;
+
+// From the Enter of the seventh reading to the exit prompt on the page: the
+// editor's last poll (up to 10 ms), the computation, the clear and the 29
+// report rows. Each iteration types a whole case; only the Enter is timed.
+void BM_EnterToReport(benchmark::State& state) {
+  ScriptRunner runner;
+  runner.start();
+  for (auto _ : state) {
+    ScriptRunner::type("42.5\r10\r43.5\r43.0\r15\r43.25\r120");
+    test::wait_until([] { return ScriptRunner::key_buffer_empty() && ScriptRunner::cursor_at(25, 31); });
+    auto start = Clock::now();
+    ScriptRunner::type("\r");
+    test::wait_until(ScriptRunner::report_shown, 60000);
+    auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    test::wait_until(ScriptRunner::key_buffer_empty);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the drain
+    ScriptRunner::type(" ");                                      // the next case
+    test::wait_until([] { return ScriptRunner::cursor_at(4, 22); });
+  }
+  runner.stop();
+}
+BENCHMARK(BM_EnterToReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A Tab on an empty line becomes eight spaces that arrive without the key
+// wait's 10 ms sleep, each echoed and taken back. Four Tabs give 32 rejected
+// keystrokes; the same line with four ignored keys instead has the same
+// sleeps and no rejection. The difference over 32 is one rejection.
+void BM_RejectedKeystroke(benchmark::State& state) {
+  if (TTF_WasInit() == 0) TTF_Init();
+  clear_pending_error();
+  reset_key_buffer();
+  reset_image_table();
+  reset_font_table();
+  init_glyphs();
+  select_screen(0, 0, 0, 0, 0, 1);
+  ImageHandle page = new_image(test::page_width, test::page_height, 32, 1);
+  select_screen(page, 0, 0, 0, 0, 1);
+  select_font(load_font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 20, "MONOSPACE, italic", 1), 0, 0);
+  float value = 0;
+  set_input_variable(1, &value, type_single);
+  auto line = [](const std::string& keys) {
+    clear_screen(0, 0, 0);
+    set_text_cursor(4, 10, 0, 0, 0, 3);
+    print_text("Pre-op K1=? ", 0);
+    ScriptRunner::type(keys);
+    auto start = Clock::now();
+    read_line_input(1, 1);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    double with_rejections = line("\t\t\t\t\r");
+    double without = line("\x0b\x0b\x0b\x0b\r");
+    state.SetIterationTime(std::max(0.0, (with_rejections - without) / 32));
+  }
+}
+BENCHMARK(BM_RejectedKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace voran

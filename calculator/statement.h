@@ -1,0 +1,20 @@
+// statement: the end of one statement of the calculator's script. After every
+// statement the script runs the statement check with the statement's step
+// number whenever the event flag is set; the check reports a pending error
+// under that number, holds a pause and stops the script when the process ends.
+//
+// Needs: shared_words (event flag), program (statement_check).
+#pragma once
+
+#include <cstdint>
+
+#include "console/frame/program.h"
+#include "console/frame/shared_words.h"
+
+namespace voran {
+
+inline void end_statement(std::uint32_t step) {
+  if (event_flag.load() != 0) statement_check(step);
+}
+
+}  // namespace voran

@@ -1,0 +1,144 @@
+# The calculator under Xvfb, driven as a person would: the worked example typed
+# into the form gives the expected report page; a key brings the form back;
+# Esc ends the process with status 0 at once; closing the window while the
+# editor waits ends it with status 0; without SYSTEMROOT the font error 258 is
+# reported in a box, Yes goes on in the built-in font and No ends the program.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
+
+voran=$VORAN_BUILD_DIR/voran
+closer=$VORAN_BUILD_DIR/tests/e2e/send_window_close
+expected=$VORAN_SOURCE_DIR/tests/e2e/expected
+out=$E2E_OUT/calculator
+[ -x "$voran" ] || fail "no $voran: build first"
+[ -x "$closer" ] || fail "no $closer: build first"
+mkdir -p "$out"
+make_windows_folder "$out/windows"
+title="Voranetics \\(VORAN\\)"  # a regular expression for xdotool
+
+start_xvfb 1280x1024x24
+# The server resets when its last client leaves (SDL connects once just to see
+# that X is there): a client that stays keeps it up between the runs.
+xev -root >/dev/null 2>&1 &
+keeper=$!
+for _ in $(seq 50); do ls -l /proc/$keeper/fd 2>/dev/null | grep -q socket && break; sleep 0.1; done
+
+VORAN_PID=""
+stop_all() {
+  if [ -n "$VORAN_PID" ]; then
+    kill "$VORAN_PID" 2>/dev/null || true
+    wait "$VORAN_PID" 2>/dev/null || true
+    VORAN_PID=""
+  fi
+  kill "$keeper" 2>/dev/null || true
+  stop_xvfb
+}
+trap stop_all EXIT
+
+# start_voran [env assignments...]: starts the calculator and finds its window.
+start_voran() {
+  env "$@" "$voran" >"$out/voran.out" 2>"$out/voran.err" &
+  VORAN_PID=$!
+  WIN=$(wait_for_window "$title" 15) || fail "no window titled '$title'"
+}
+
+# type_keys TEXT: types into the calculator's window, Enter for each newline.
+type_keys() {
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+  local line
+  while IFS= read -r line; do
+    [ -n "$line" ] && xdotool type --delay 60 "$line"
+    xdotool key --delay 60 Return
+  done <<<"$1"
+}
+
+# page_matches PICTURE ALLOWED: captures the window into $out/shot.png and
+# tells whether at most ALLOWED pixels differ from PICTURE.
+page_matches() {
+  import -window "$WIN" "$out/shot.png" 2>/dev/null || return 1
+  local differing
+  differing=$(compare -metric AE "$out/shot.png" "$1" null: 2>&1 >/dev/null) || true
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$2" ]
+}
+
+# wait_for_page PICTURE [ALLOWED] [SECONDS]
+wait_for_page() {
+  local deadline=$((SECONDS + ${3:-20}))
+  until page_matches "$1" "${2:-0}"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+# expect_exit MILLISECONDS: the calculator ends within that time, status 0.
+expect_exit() {
+  local start
+  start=$(date +%s%N)
+  while kill -0 "$VORAN_PID" 2>/dev/null; do
+    [ $((($(date +%s%N) - start) / 1000000)) -le "$1" ] || fail "still running after $1 ms"
+    sleep 0.01
+  done
+  local rc=0
+  wait "$VORAN_PID" || rc=$?
+  VORAN_PID=""
+  [ $rc -eq 0 ] || fail "exit status $rc, expected 0"
+}
+
+# answer_box KEY: waits for the error box of the missing font, for its focus,
+# and answers it with KEY.
+answer_box() {
+  local box deadline
+  box=$(wait_for_window "Unhandled Error #258" 15) || fail "no error box for the missing font"
+  deadline=$((SECONDS + 10))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the error box never took the keyboard focus"
+    sleep 0.05
+  done
+  xdotool key "$1"
+}
+
+worked_example=$'42.5\n10\n43.5\n43.0\n15\n43.25\n120'
+
+# --- The worked example, a new case, Esc. ---
+start_voran SYSTEMROOT="$out/windows"
+wait_for_page "$expected/calculator_form.png" 20 || fail "the form did not appear"
+type_keys "$worked_example"
+wait_for_page "$expected/calculator_report.png" || fail "the report differs from the expected page"
+cp "$out/shot.png" "$out/report.png"
+xdotool key space
+wait_for_page "$expected/calculator_form.png" 20 || fail "a key did not bring the form back"
+type_keys "$worked_example"
+wait_for_page "$expected/calculator_report.png" || fail "the second report differs"
+sleep 0.2
+xdotool key Escape
+expect_exit 500
+
+# --- Closing the window while the line editor waits. ---
+start_voran SYSTEMROOT="$out/windows"
+wait_for_page "$expected/calculator_form.png" 20 || fail "the form did not appear"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+xdotool type --delay 60 "43"
+sleep 0.3
+"$closer" "$WIN" || fail "could not ask the window to close"
+expect_exit 5000
+
+# --- No font: error 258 at step 35; Yes goes on in the built-in font. ---
+start_voran -u SYSTEMROOT
+answer_box y
+deadline=$((SECONDS + 10))
+while xdotool search --onlyvisible --name "^Unhandled Error #258\$" >/dev/null 2>&1; do
+  [ $SECONDS -lt $deadline ] || fail "the error box did not close on y"
+  sleep 0.1
+done
+type_keys "$worked_example"
+wait_for_page "$expected/calculator_report_builtin.png" || fail "the built-in font report differs"
+cp "$out/shot.png" "$out/report_builtin.png"
+xdotool key Escape
+expect_exit 5000
+
+# --- No font, No: the program ends. ---
+start_voran -u SYSTEMROOT
+answer_box n
+expect_exit 5000
+
+echo "calculator e2e: all passed"
