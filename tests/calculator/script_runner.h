@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "calculator/script.h"
 #include "console/frame/errors.h"
@@ -142,7 +143,9 @@ class ScriptRunner {
 };
 
 // A fresh 32-bit page in the calculator page's font with texts printed at
-// (row, column) cells, as the comparison for what the script drew.
+// (row, column) cells, as the comparison for what the script drew. It prints
+// through the write image, so the script must not be drawing meanwhile: call
+// it while the script waits for the end-of-case key, or after stop().
 struct PlacedText {
   int row;
   int column;
@@ -164,19 +167,30 @@ inline ImageHandle reference_page(std::initializer_list<PlacedText> texts) {
   return fresh;
 }
 
-// Pixels that differ between the page and a reference within pixel rows
-// [top, bottom), leaving out one pixel column (the line editor's cursor bar) when given.
-inline int differing_pixels(const Image& page, ImageHandle reference, int top = 0, int bottom = page_height,
-                            int skip_column = -1) {
+// The page's pixels at this moment (the line editor may go on blinking).
+inline std::vector<std::uint32_t> pixels_of(const Image& page) {
+  return std::vector<std::uint32_t>(page.pixels32(), page.pixels32() + page_width * page_height);
+}
+
+// Pixels that differ between page pixels and a reference within pixel rows
+// [top, bottom), leaving out one pixel column (the line editor's cursor bar)
+// when given.
+inline int differing_pixels(const std::uint32_t* pixels, ImageHandle reference, int top = 0,
+                            int bottom = page_height, int skip_column = -1) {
   const Image* other = image_in_slot(-reference);
   int count = 0;
   for (int y = top; y < bottom; ++y) {
     for (int x = 0; x < page_width; ++x) {
       if (x == skip_column) continue;
-      count += page.pixels32()[y * page_width + x] != other->pixels32()[y * page_width + x];
+      count += pixels[y * page_width + x] != other->pixels32()[y * page_width + x];
     }
   }
   return count;
+}
+
+inline int differing_pixels(const Image& page, ImageHandle reference, int top = 0, int bottom = page_height,
+                            int skip_column = -1) {
+  return differing_pixels(page.pixels32(), reference, top, bottom, skip_column);
 }
 
 }  // namespace voran::test

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calculator/astigmatism.h"
@@ -83,18 +85,8 @@ TEST_F(ScriptTest, EntriesTheirRowsAndRules) {
   ASSERT_TRUE(wait_until([&] { return ScriptRunner::cursor_at(25, 10 + static_cast<int>(wound_prompt.size())); }));
   ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
   const Image& page = *ScriptRunner::page();
-  ImageHandle form = test::reference_page({
-      {4, 10, "Pre-op K1=? 30.01"},
-      {7, 10, "Pre-op Axis1=? 180"},
-      {10, 10, "Pre-op K2=? 59.99"},
-      {14, 10, "Post-op K1=? 44"},
-      {17, 10, "Post-op Axis1=? -30"},
-      {20, 10, "Post-op K2=? 45"},
-      {25, 10, wound_prompt},
-  });
-  EXPECT_EQ(test::differing_pixels(page, form, 0, test::page_height, bar_column(28)), 0);
-  write_page(page, "calculator_entries.png");
-  free_image(form, 1);
+  const std::vector<std::uint32_t> form = test::pixels_of(page);
+  const int bar = bar_column(28);
 
   ScriptRunner::type("400\r");
   wait_for_report();
@@ -106,6 +98,20 @@ TEST_F(ScriptTest, EntriesTheirRowsAndRules) {
   EXPECT_EQ(readings.entry_post_axis1, -30.0f);
   EXPECT_EQ(readings.entry_post_k2, 45.0f);
   EXPECT_EQ(readings.entry_wound, 40.0f);
+
+  // The script now waits for the end-of-case key and draws nothing: the
+  // reference pages can be printed.
+  ImageHandle expected_form = test::reference_page({
+      {4, 10, "Pre-op K1=? 30.01"},
+      {7, 10, "Pre-op Axis1=? 180"},
+      {10, 10, "Pre-op K2=? 59.99"},
+      {14, 10, "Post-op K1=? 44"},
+      {17, 10, "Post-op Axis1=? -30"},
+      {20, 10, "Post-op K2=? 45"},
+      {25, 10, wound_prompt},
+  });
+  EXPECT_EQ(test::differing_pixels(form.data(), expected_form, 0, test::page_height, bar), 0);
+  free_image(expected_form, 1);
   // The report shows the negative meridian as entered and its partner at 60.
   ImageHandle rows = test::reference_page({{11, 1, "      44.00   -30"}, {12, 1, "      45.00    60"}});
   EXPECT_EQ(test::differing_pixels(page, rows, 200, 240), 0);
@@ -120,32 +126,36 @@ TEST_F(ScriptTest, EqualKsForceTheirAxisToZero) {
   EXPECT_EQ(calculator_readings().entry_post_axis1, 20.0f);
 }
 
-// Keys typed before the exit prompt appeared are discarded; an arrow key
-// (a two-byte key) starts the next case; Esc ends the program.
-TEST_F(ScriptTest, EndOfCaseKeys) {
+// Keys typed before the exit prompt appeared are discarded (an early Esc
+// included); an arrow key (a two-byte key) starts the next case.
+TEST_F(ScriptTest, EarlyKeysAreDrainedAndAnArrowStartsTheNextCase) {
   runner.start();
   ScriptRunner::type(std::string(worked_example) + "xy\x1b");
   wait_for_report();
   ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(ScriptRunner::report_shown());
-  EXPECT_EQ(stop_request.load(), 0);  // the early Esc was drained, not taken
+  EXPECT_EQ(stop_request.load(), 0);
 
   ScriptRunner::type_extended(0x50);  // down arrow
   ASSERT_TRUE(wait_until([] { return ScriptRunner::cursor_at(4, 22); })) << "no new case";
-  const Image& page = *ScriptRunner::page();
+  const int bar = bar_column(22);
+  runner.stop();  // the line editor stops drawing
   ImageHandle form = test::reference_page({{4, 10, "Pre-op K1=? "}});
-  EXPECT_EQ(test::differing_pixels(page, form, 0, test::page_height, bar_column(22)), 0);
+  EXPECT_EQ(test::differing_pixels(*ScriptRunner::page(), form, 0, test::page_height, bar), 0);
   write_page(*image_in_slot(-form), "calculator_form.png");  // the empty form, without the blinking bar
   free_image(form, 1);
+}
 
+TEST_F(ScriptTest, EscEndsTheProgram) {
+  runner.start();
   ScriptRunner::type(worked_example);
   wait_for_report();
   ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the drain
   ScriptRunner::type("\x1b");
   EXPECT_TRUE(wait_until([] { return stop_request.load() != 0; })) << "Esc did not end the program";
-  EXPECT_TRUE(wait_until([] { return (finished_threads.load() & 1) != 0; }));
+  EXPECT_TRUE(wait_until([] { return (finished_threads.load() & 1) != 0; }));  // parked for the end path
 }
 
 // Without SYSTEMROOT the font path is "\fonts\lucon.ttf", which cannot be

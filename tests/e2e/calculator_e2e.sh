@@ -17,11 +17,6 @@ make_windows_folder "$out/windows"
 title="Voranetics \\(VORAN\\)"  # a regular expression for xdotool
 
 start_xvfb 1280x1024x24
-# The server resets when its last client leaves (SDL connects once just to see
-# that X is there): a client that stays keeps it up between the runs.
-xev -root >/dev/null 2>&1 &
-keeper=$!
-for _ in $(seq 50); do ls -l /proc/$keeper/fd 2>/dev/null | grep -q socket && break; sleep 0.1; done
 
 VORAN_PID=""
 stop_all() {
@@ -30,7 +25,6 @@ stop_all() {
     wait "$VORAN_PID" 2>/dev/null || true
     VORAN_PID=""
   fi
-  kill "$keeper" 2>/dev/null || true
   stop_xvfb
 }
 trap stop_all EXIT
