@@ -39,14 +39,23 @@ case $what in
 esac
 sleep 1
 
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# user + system clock ticks of the process, and of each thread (in the order
+# they were made: the main thread, SDL's timer thread, the program thread, the
+# timer thread).
+ticks() { awk '{print $14 + $15}' "$1/stat"; }
+thread_ticks() { for task in /proc/$pid/task/*; do echo "$(basename "$task") $(ticks "$task")"; done | sort -n; }
 hertz=$(getconf CLK_TCK)
-before=$(ticks)
+before=$(ticks /proc/$pid)
+threads_before=$(thread_ticks)
 start=$(date +%s%N)
 sleep "$seconds"
-after=$(ticks)
+after=$(ticks /proc/$pid)
+threads_after=$(thread_ticks)
 end=$(date +%s%N)
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-awk -v t=$((after - before)) -v hz="$hertz" -v ns=$((end - start)) \
-  'BEGIN { printf "%s: %.2f %% of one core over %.1f s\n", "'"$what"'", 100 * t / hz / (ns / 1e9), ns / 1e9 }'
+elapsed=$(awk -v ns=$((end - start)) 'BEGIN { print ns / 1e9 }')
+awk -v t=$((after - before)) -v hz="$hertz" -v s="$elapsed" \
+  'BEGIN { printf "%s: %.2f %% of one core over %.1f s\n", "'"$what"'", 100 * t / hz / s, s }'
+join <(echo "$threads_before") <(echo "$threads_after") |
+  awk -v hz="$hertz" -v s="$elapsed" '{ printf "  thread %s: %.2f %%\n", $1, 100 * ($3 - $2) / hz / s }'

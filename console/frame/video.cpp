@@ -29,6 +29,10 @@ bool has_page_layout(const SDL_Surface* s) {
 }  // namespace
 
 bool set_video_mode(std::int32_t width, std::int32_t height, bool full_screen) {
+  // Setting a mode drops the window system's events that SDL has not read
+  // yet (on X11 it syncs with discard): take them into SDL's own queue first,
+  // so that keys typed just then reach the next event pass.
+  SDL_PumpEvents();
   SDL_Surface* next = SDL_SetVideoMode(width, height, 32, full_screen ? SDL_FULLSCREEN : 0);
   if (next == nullptr) return false;
   surface = next;

@@ -142,6 +142,23 @@ for answer in y n; do
   fi
 done
 
+# --- Closing the window while the error box is open: the process ends only
+# once the box is answered (the program thread waits in it). ---
+"$probe" error >"$out/error_close.out" 2>/dev/null &
+pid=$!
+page=$(wait_for_window "Frame Probe") || fail "no page for the close during the box"
+box=$(wait_for_window "Unhandled Error #258") || fail "no error box for the close during the box"
+"$close_window" "$page"
+sleep 0.5
+kill -0 $pid 2>/dev/null || fail "the process ended while its error box was still open"
+deadline=$((SECONDS + 10))
+until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
+  [ $SECONDS -lt $deadline ] || fail "the error box never took the focus"
+  sleep 0.05
+done
+xdotool key y
+expect_exit $pid 3 "the answer after the window was closed"
+
 # --- An arithmetic trap: the critical box, then status 0. ---
 "$probe" divide >/dev/null 2>&1 &
 pid=$!
