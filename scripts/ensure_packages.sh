@@ -36,10 +36,17 @@ RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev l
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils fonts-freefont-ttf zlib1g-dev)
 
-# configure_and_build: configures build/ and builds everything.
+# configure_and_build program|all: configures build/ and builds the program
+# alone (without the test and benchmark packages) or everything.
 configure_and_build() {
-  local root
+  local root what=${1:-all} with
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" -j "$(nproc)"
+  if [ "$what" = program ]; then with=OFF; else with=ON; fi
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVORAN_TESTS=$with -DVORAN_BENCH=$with >/dev/null
+  if [ "$what" = program ]; then
+    cmake --build "$root/build" -j "$(nproc)" --target voran
+  else
+    cmake --build "$root/build" -j "$(nproc)"
+  fi
 }
