@@ -31,9 +31,11 @@ case $what in
     wait_for_window "Frame Probe" >/dev/null || fail "no page"
     ;;
   voran)
-    "$VORAN_BUILD_DIR/voran" >/dev/null 2>&1 &
+    source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
+    make_windows_folder "$VORAN_BUILD_DIR/windows"
+    SYSTEMROOT="$VORAN_BUILD_DIR/windows" "$VORAN_BUILD_DIR/voran" >/dev/null 2>&1 &
     pid=$!
-    wait_for_window "Voranetics (VORAN)" >/dev/null || fail "no calculator window"
+    wait_for_window "Voranetics \\(VORAN\\)" 15 >/dev/null || fail "no calculator window"
     ;;
   *) fail "unknown program $what" ;;
 esac
