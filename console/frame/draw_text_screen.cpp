@@ -43,7 +43,7 @@ Glyph truetype_glyph(std::int32_t font, std::uint8_t character, std::optional<Re
   // Row 0 of the rendered line is its top margin; the cell takes the rows below.
   const std::int32_t rows = std::min<std::int32_t>(entry.cell_height, rendered->height() - 1);
   if (rows <= 0) return {};
-  const std::int32_t pitch = rendered->height() > 1 ? static_cast<std::int32_t>(rendered->row(1) - rendered->row(0)) : 0;
+  const auto pitch = static_cast<std::int32_t>(rendered->row(1) - rendered->row(0));
   return Glyph{rendered->row(1), pitch, std::min<std::int32_t>(rendered->width(), entry.cell_width), rows, 1};
 }
 
@@ -74,7 +74,8 @@ void paint_cell(const FrameTarget& target, const WindowLayout& layout, std::int3
     const std::int32_t out_y = layout.offset_y + (top + y) * s;
     if (out_y < 0 || out_y + s > target.height) continue;
     const bool cursor_line = !cursor.empty() && y >= cursor.first && y <= cursor.last;
-    const std::uint8_t* glyph_row = glyph.pixels != nullptr && y < glyph.height ? glyph.pixels + y * glyph.pitch : nullptr;
+    const std::uint8_t* glyph_row =
+        glyph.pixels != nullptr && y < glyph.height ? glyph.pixels + y * glyph.pitch : nullptr;
     for (std::int32_t x = 0; x < cell.width; ++x) {
       std::uint32_t colour = background;
       if (cursor_line) {
@@ -144,7 +145,8 @@ void draw_text_screen(const Image& screen, const FrameTarget& target, const Wind
       const std::uint32_t background = screen.palette[(attribute >> 4) & 7];
       std::uint32_t foreground = cursor_colour;
       if ((attribute & 0x80) != 0 && blink_phase) foreground = background;
-      const Glyph glyph = truetype ? truetype_glyph(screen.font, character, rendered) : bitmap_glyph(screen.font, character);
+      const Glyph glyph =
+          truetype ? truetype_glyph(screen.font, character, rendered) : bitmap_glyph(screen.font, character);
       const bool show_cursor = is_cursor_cell && screen.cursor_visible != 0 && cursor_phase;
       paint_cell(target, layout, column * cell.width, row * cell.height, cell, glyph, foreground, background,
                  show_cursor ? cursor_shape : CursorLines{}, cursor_colour);

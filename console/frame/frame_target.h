@@ -14,7 +14,9 @@ struct FrameTarget {
   std::int32_t width = 0;
   std::int32_t height = 0;
 
-  std::uint32_t* row(std::int32_t y) const { return reinterpret_cast<std::uint32_t*>(pixels + std::int64_t{y} * pitch); }
+  std::uint32_t* row(std::int32_t y) const {
+    return reinterpret_cast<std::uint32_t*>(pixels + std::int64_t{y} * pitch);
+  }
 };
 
 // Sets every pixel to 0 (black).
