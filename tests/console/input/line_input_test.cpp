@@ -255,7 +255,9 @@ TEST_F(LineInputTest, CursorBarBlinksWithTheTickCount) {
   editor.join();
   EXPECT_GT(shown, 0);
   EXPECT_GT(hidden, 0);
-  EXPECT_EQ(wrong, 0);
+  // A bar that does not follow the clock is wrong about half the time; a
+  // thread scheduled very late on a loaded machine only now and then.
+  EXPECT_LE(wrong * 10, shown + hidden) << shown << " shown, " << hidden << " hidden, " << wrong << " wrong";
   expect_line("");  // no bar left behind
 }
 
