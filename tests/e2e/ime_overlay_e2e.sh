@@ -76,8 +76,10 @@ until [ "$(wc -l <"$out/keys.txt")" -ge 2 ]; do
 done
 [ "$(cat "$out/keys.txt")" = $'1\n2' ] || fail "keys: $(cat "$out/keys.txt")"
 
-# The committed composition leaves the bar alone at the corner.
-ended=$(capture_until '^b:[0-9]+ w:[0-9]+$' ended) || fail "composition not cleared"
+# The committed composition leaves the bar alone at the corner. The frame
+# between the commit and the empty change shows the old width blank, so wait
+# for a narrow white part.
+ended=$(capture_until '^b:[0-9]+ w:1?[0-9]$' ended) || fail "composition not cleared"
 read -r page bar <<<"$ended"
 [ "${bar#w:}" -lt 20 ] || fail "more than the bar left: $ended"
 # (The sound library complains of the missing sound card; nothing else may.)
