@@ -10,6 +10,7 @@
 #include "console/input/line_input.h"
 #include "console/input/number_reader.h"
 #include "tests/calculator/script_runner.h"
+#include "tests/support/console_state.h"
 
 namespace voran {
 namespace {
@@ -45,16 +46,8 @@ BENCHMARK(BM_EnterToReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // keystrokes; the same line with four ignored keys instead has the same
 // sleeps and no rejection. The difference over 32 is one rejection.
 void BM_RejectedKeystroke(benchmark::State& state) {
-  if (TTF_WasInit() == 0) TTF_Init();
-  clear_pending_error();
-  reset_key_buffer();
-  reset_image_table();
-  reset_font_table();
-  init_glyphs();
-  select_screen(0, 0, 0, 0, 0, 1);
-  ImageHandle page = new_image(test::page_width, test::page_height, 32, 1);
-  select_screen(page, 0, 0, 0, 0, 1);
-  select_font(load_font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 20, "MONOSPACE, italic", 1), 0, 0);
+  test::reset_console_state();
+  test::make_calculator_page();
   float value = 0;
   set_input_variable(1, &value, type_single);
   auto line = [](const std::string& keys) {

@@ -16,20 +16,9 @@ namespace voran {
 namespace {
 
 TEST(Report, FormattingErrorPrintsWhatWasBuiltAndIsReportedUnderItsStep) {
-  if (TTF_WasInit() == 0) { ASSERT_EQ(TTF_Init(), 0); }
+  ASSERT_TRUE(test::reset_console_state());
   unsetenv("DISPLAY");  // no box: the error report goes to standard error and the script goes on
-  stop_flag.store(0);
-  event_flag.store(0);
-  main_loop_running.store(0);
-  present_pause.store(0);
-  clear_pending_error();
-  reset_image_table();
-  reset_font_table();
-  init_glyphs();
-  select_screen(0, 0, 0, 0, 0, 1);
-  ImageHandle page = new_image(test::page_width, test::page_height, 32, 1);
-  select_screen(page, 0, 0, 0, 0, 1);
-  select_font(load_font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 20, "MONOSPACE, italic", 1), 0, 0);
+  test::make_calculator_page();
 
   CaseReadings readings{42.5f, 10, 43.5f, 43.0f, 15, 43.25f, 120};
   CaseResult result;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL/SDL_ttf.h>
 #include <SDL_thread.h>
 
 #include <chrono>
@@ -25,11 +24,10 @@
 #include "console/input/key_buffer.h"
 #include "console/input/low_memory.h"
 #include "console/screen/font_table.h"
-#include "console/screen/glyphs.h"
 #include "console/screen/image.h"
-#include "console/screen/present_pause.h"
 #include "console/screen/print.h"
 #include "console/screen/text_cursor.h"
+#include "tests/support/console_state.h"
 
 namespace voran::test {
 
@@ -67,19 +65,7 @@ class ScriptRunner {
   // with_font false leaves SYSTEMROOT unset: the font cannot be loaded and the
   // error report (no display: no box, so it continues) leads to the built-in font.
   void start(bool with_font = true) {
-    if (TTF_WasInit() == 0) TTF_Init();
-    stop_flag.store(0);
-    stop_request.store(0);
-    event_flag.store(0);
-    finished_threads.store(0);
-    pause_bits.store(0);
-    main_loop_running.store(0);
-    present_pause.store(0);
-    clear_pending_error();
-    reset_key_buffer();
-    reset_image_table();
-    reset_font_table();
-    init_glyphs();
+    reset_console_state();
     select_screen(0, 0, 0, 0, 0, 1);
     set_grow_on_demand(true);
     unsetenv("DISPLAY");  // an error report must not wait for an answer here

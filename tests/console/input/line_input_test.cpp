@@ -5,7 +5,6 @@
 #include "console/input/line_input.h"
 
 #include <SDL.h>
-#include <SDL/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,16 +19,14 @@
 #include "console/input/low_memory.h"
 #include "console/input/number_reader.h"
 #include "console/screen/font_table.h"
-#include "console/screen/glyphs.h"
 #include "console/screen/image.h"
-#include "console/screen/present_pause.h"
 #include "console/screen/print.h"
 #include "console/screen/text_cursor.h"
+#include "tests/support/console_state.h"
 
 namespace voran {
 namespace {
 
-const std::string mono_face = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr int page_width = 870;
 constexpr int page_height = 600;
 constexpr int prompt_row = 4;
@@ -38,25 +35,12 @@ const std::string prompt = "Pre-op K1=? ";
 
 class LineInputTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (TTF_WasInit() == 0) { ASSERT_EQ(TTF_Init(), 0); }
-  }
-
   void SetUp() override {
-    main_loop_running.store(0);
-    present_pause.store(0);
-    stop_flag.store(0);
-    clear_pending_error();
-    reset_key_buffer();
-    reset_image_table();
-    reset_font_table();
-    init_glyphs();
-    select_screen(0, 0, 0, 0, 0, 1);
-    page = new_image(page_width, page_height, 32, 1);
-    select_screen(page, 0, 0, 0, 0, 1);
-    font = load_font(mono_face, 20, "MONOSPACE, italic", 1);
+    ASSERT_TRUE(test::reset_console_state());
+    const test::CalculatorPage made = test::make_calculator_page();
+    page = made.page;
+    font = made.font;
     ASSERT_GE(font, 32);
-    select_font(font, 0, 0);
     clear_screen(0, 0, 0);
     set_input_variable(1, &value, type_single);
   }
