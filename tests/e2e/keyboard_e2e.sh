@@ -32,17 +32,6 @@ start_echo() {
   SEEN=1
 }
 
-# expect_lines LINE...: key_echo's next lines are exactly these (waits up to 5 s).
-expect_lines() {
-  local want=("$@") deadline=$((SECONDS + 5)) got
-  while [ $SECONDS -lt $deadline ]; do
-    got=$(tail -n +"$((SEEN + 1))" "$OUT" | head -n "${#want[@]}")
-    [ "$(printf '%s\n' "${want[@]}")" = "$got" ] && { SEEN=$((SEEN + ${#want[@]})); return 0; }
-    sleep 0.1
-  done
-  echo "--- key_echo output:" >&2; cat "$OUT" >&2
-  fail "expected: ${want[*]}; got: $(tail -n +"$((SEEN + 1))" "$OUT" | tr '\n' '|')"
-}
 
 beats() { grep -c beat "$BEATS" || true; }
 

@@ -23,18 +23,7 @@ WINDOW=$(wait_for_window "keyboard hook probe") || fail "no probe window"
 xdotool windowfocus --sync "$WINDOW"
 sleep 0.3
 
-# expect_lines LINE...: the probe's next lines are exactly these (waits up to 5 s).
 SEEN=0
-expect_lines() {
-  local want=("$@") deadline=$((SECONDS + 5)) got
-  while [ $SECONDS -lt $deadline ]; do
-    got=$(tail -n +"$((SEEN + 1))" "$OUT" | head -n "${#want[@]}")
-    [ "$(printf '%s\n' "${want[@]}")" = "$got" ] && { SEEN=$((SEEN + ${#want[@]})); return 0; }
-    sleep 0.1
-  done
-  echo "--- probe output:" >&2; cat "$OUT" >&2
-  fail "expected: ${want[*]}; got: $(tail -n +"$((SEEN + 1))" "$OUT" | tr '\n' '|')"
-}
 # no_more_lines: nothing further arrives within half a second.
 no_more_lines() {
   sleep 0.5

@@ -54,3 +54,16 @@ wait_for_window() {
   done
   return 1
 }
+
+# expect_lines LINE...: the next lines a program writes to the file $OUT, after
+# the $SEEN lines already taken, are exactly these (waits up to 5 s).
+expect_lines() {
+  local want=("$@") deadline=$((SECONDS + 5)) got
+  while [ $SECONDS -lt $deadline ]; do
+    got=$(tail -n +"$((SEEN + 1))" "$OUT" | head -n "${#want[@]}")
+    [ "$(printf '%s\n' "${want[@]}")" = "$got" ] && { SEEN=$((SEEN + ${#want[@]})); return 0; }
+    sleep 0.1
+  done
+  echo "--- $(basename "$OUT"):" >&2; cat "$OUT" >&2
+  fail "expected: ${want[*]}; got: $(tail -n +"$((SEEN + 1))" "$OUT" | tr '\n' '|')"
+}
