@@ -81,13 +81,9 @@ expect_exit() {
 # answer_box KEY: waits for the error box of the missing font, for its focus,
 # and answers it with KEY.
 answer_box() {
-  local box deadline
+  local box
   box=$(wait_for_window "Unhandled Error #258" 15) || fail "no error box for the missing font"
-  deadline=$((SECONDS + 10))
-  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the error box never took the keyboard focus"
-    sleep 0.05
-  done
+  wait_for_focus "$box" "the error box"
   xdotool key "$1"
 }
 

@@ -126,11 +126,7 @@ for answer in y n; do
   "$probe" error >"$out/error_$answer.out" 2>"$out/error_$answer.err" &
   pid=$!
   box=$(wait_for_window "Unhandled Error #258") || fail "no error box ($answer)"
-  deadline=$((SECONDS + 10))
-  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the error box never took the focus"
-    sleep 0.05
-  done
+  wait_for_focus "$box" "the error box"
   kill -0 $pid 2>/dev/null || fail "the program ended while its error box was open"
   xdotool key "$answer"
   expect_exit $pid 5 "answer $answer to the error box"
@@ -151,11 +147,7 @@ box=$(wait_for_window "Unhandled Error #258") || fail "no error box for the clos
 "$close_window" "$page"
 sleep 0.5
 kill -0 $pid 2>/dev/null || fail "the process ended while its error box was still open"
-deadline=$((SECONDS + 10))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
-  [ $SECONDS -lt $deadline ] || fail "the error box never took the focus"
-  sleep 0.05
-done
+wait_for_focus "$box" "the error box"
 xdotool key y
 expect_exit $pid 3 "the answer after the window was closed"
 
@@ -163,11 +155,7 @@ expect_exit $pid 3 "the answer after the window was closed"
 "$probe" divide >/dev/null 2>&1 &
 pid=$!
 box=$(wait_for_window "Critical Error") || fail "no critical box for the division by zero"
-deadline=$((SECONDS + 10))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
-  [ $SECONDS -lt $deadline ] || fail "the critical box never took the focus"
-  sleep 0.05
-done
+wait_for_focus "$box" "the critical box"
 xdotool key Return
 expect_exit $pid 5 "the division by zero"
 

@@ -23,12 +23,7 @@ start_box() {
   "$probe" "$@" >"$out/answer.txt" 2>"$out/answer.err" &
   box_pid=$!
   box_id=$(wait_for_window "$title") || fail "no window titled '$title'"
-  local deadline=$((SECONDS + 10))
-  # The box takes the focus itself, so typed keys reach it.
-  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box_id" ]; do
-    [ $SECONDS -lt $deadline ] || fail "'$title' never took the keyboard focus"
-    sleep 0.05
-  done
+  wait_for_focus "$box_id" "'$title'"
 }
 
 # expect_answer WORD: waits for the probe to end and checks what it printed.

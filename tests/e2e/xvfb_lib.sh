@@ -55,6 +55,16 @@ wait_for_window() {
   return 1
 }
 
+# wait_for_focus ID WHAT: waits up to 10 s until window ID has the keyboard
+# focus (a message box takes it itself, so that typed keys reach it).
+wait_for_focus() {
+  local deadline=$((SECONDS + 10))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2 never took the keyboard focus"
+    sleep 0.05
+  done
+}
+
 # expect_lines LINE...: the next lines a program writes to the file $OUT, after
 # the $SEEN lines already taken, are exactly these (waits up to 5 s).
 expect_lines() {
