@@ -30,7 +30,7 @@ ensure_packages() {
 }
 
 # Packages the program needs to build and run.
-RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libx11-dev
+RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libx11-dev libcli11-dev libcsv-dev
               fontconfig fonts-dejavu-core)
 # Further packages for the tests, benchmarks, generators and end-to-end runs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick

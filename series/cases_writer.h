@@ -1,0 +1,37 @@
+// cases_writer: the per-case CSV of a series run, one row per used case: its
+// source file and line, the readings and the report's results as the case
+// log writes them, then the SIA and wound-referenced SIA (magnitude and
+// meridian) and the four double-angle vectors.
+//
+// Needs: calculator case_fields, series_case, libcsv (quoting).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "series/series_case.h"
+
+namespace voran::series {
+
+class CasesWriter {
+ public:
+  explicit CasesWriter(std::FILE* out);
+  ~CasesWriter();
+  void write(const std::string& file, std::size_t line, const SeriesCase& c);
+  // Writes what is buffered; false when the stream failed.
+  bool finish();
+
+ private:
+  void flush_buffer();
+  std::FILE* out_;
+  std::string buffer_;
+  std::string quoted_name_;
+  std::string last_name_;
+  bool failed_ = false;
+};
+
+// The header line, without its line end.
+std::string cases_header();
+
+}  // namespace voran::series

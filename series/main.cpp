@@ -1,0 +1,154 @@
+// voran-series: the surgically induced astigmatism of a series of cases, from
+// the calculator's case log or any table of keratometry readings, computed
+// case by case with the calculator's own arithmetic. Exit status: 0 done,
+// 1 rows rejected under --strict, 2 bad command line or unusable input.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "series/cases_writer.h"
+#include "series/json_report.h"
+#include "series/series_run.h"
+#include "series/text_report.h"
+
+namespace {
+
+using namespace voran::series;
+
+constexpr const char* usage =
+    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--strict] FILE...\n"
+    "Try 'voran-series --help' for more.\n";
+
+// A progress bar is worth drawing from this many bytes of input on.
+constexpr std::uint64_t progress_from_bytes = 4u << 20;
+
+class ProgressBar {
+ public:
+  void show(std::uint64_t done, std::uint64_t total) {
+    if (total < progress_from_bytes) return;
+    const int percent = static_cast<int>(done * 100 / total);
+    if (percent == shown_) return;
+    shown_ = percent;
+    const int filled = percent * 40 / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(40 - filled), '.').c_str(), percent);
+    std::fflush(stderr);
+  }
+  void clear() {
+    if (shown_ >= 0) std::fprintf(stderr, "\r%*s\r", 48, "");
+    shown_ = -1;
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+void print_rejection(const Rejection& r) {
+  std::string line = r.file + ":" + std::to_string(r.line) + ": ";
+  if (!r.column.empty()) line += r.column + ": ";
+  line += r.reason + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+// Opens FILE for writing ("-": standard output).
+std::FILE* open_output(const std::string& path, std::unique_ptr<std::FILE, int (*)(std::FILE*)>& owner) {
+  if (path == "-") return stdout;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  owner.reset(f);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Summarises the surgically induced astigmatism (SIA) of a series of cases: the calculator's case log\n"
+      "or any CSV table whose header names the seven readings pre_k1, pre_axis1, pre_k2, post_k1,\n"
+      "post_axis1, post_k2, wound (any case, any order). Each row is taken as the calculator takes a\n"
+      "typed case; rows it cannot take are listed on standard error with file, line, column and reason.\n"
+      "The readable summary goes to standard output unless --json or --cases writes there.",
+      "voran-series"};
+  SeriesOptions options;
+  std::string json_path, cases_path;
+  app.add_option("FILE", options.files, "CSV files to read; - is standard input")->required();
+  app.add_option("--group-by", options.group_by,
+                 "Also summarise each group of rows sharing a value of COLUMN (repeatable: one grouping per column)")
+      ->option_text("COLUMN");
+  app.add_option("--json", json_path, "Write every figure as JSON to FILE (- for standard output)")->option_text("FILE");
+  app.add_option("--cases", cases_path, "Write one CSV row per used case to FILE (- for standard output)")
+      ->option_text("FILE");
+  app.add_flag("--polygon", options.summary.polygon,
+               "Compute the 95 % convex polygons (keeps every case in memory, 64 bytes each)");
+  app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
+  app.set_version_flag("--version", "voran-series 1.0");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << "voran-series 1.0\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "voran-series: " << e.what() << "\n" << usage;
+    return 2;
+  }
+
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> cases_owner(nullptr, &std::fclose);
+  std::unique_ptr<CasesWriter> cases;
+  if (!cases_path.empty()) {
+    std::FILE* out = open_output(cases_path, cases_owner);
+    if (out == nullptr) {
+      std::fprintf(stderr, "voran-series: %s: %s\n", cases_path.c_str(), std::strerror(errno));
+      return 2;
+    }
+    cases = std::make_unique<CasesWriter>(out);
+  }
+
+  ProgressBar bar;
+  SeriesListener listener;
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  listener.rejected = [&](const Rejection& r) {
+    bar.clear();
+    print_rejection(r);
+  };
+  if (cases) listener.used = [&](const std::string& file, std::size_t line, const SeriesCase& c) { cases->write(file, line, c); };
+  if (terminal) listener.progress = [&](std::uint64_t done, std::uint64_t total) { bar.show(done, total); };
+
+  SeriesResult result;
+  std::string message;
+  const SeriesStatus status = run_series(options, result, message, listener);
+  bar.clear();
+  if (cases && !cases->finish()) {
+    std::fprintf(stderr, "voran-series: %s: %s\n", cases_path.c_str(), std::strerror(errno));
+    return 2;
+  }
+  if (status == SeriesStatus::input_error) {
+    std::fprintf(stderr, "voran-series: %s\n", message.c_str());
+    return 2;
+  }
+  if (status == SeriesStatus::rejected_rows) {
+    std::fprintf(stderr, "voran-series: %zu of %zu rows rejected (--strict)\n", result.rejected, result.read);
+    return 1;
+  }
+
+  if (!json_path.empty()) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
+    std::FILE* out = open_output(json_path, owner);
+    const std::string json = json_report(result);
+    if (out == nullptr || std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fflush(out) != 0) {
+      std::fprintf(stderr, "voran-series: %s: %s\n", json_path.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  if (json_path != "-" && cases_path != "-") std::fputs(text_report(result).c_str(), stdout);
+  return 0;
+}

@@ -1,0 +1,66 @@
+#include "series/series_case.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace voran::series {
+
+namespace {
+
+enum class Kind { k, axis, wound };
+constexpr std::array<Kind, 7> column_kinds{Kind::k, Kind::axis, Kind::k, Kind::k, Kind::axis, Kind::k, Kind::wound};
+
+}  // namespace
+
+bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
+               RowProblem& problem) {
+  std::array<float, 7> values{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Reading reading = cache.read(texts[i]);
+    if (reading.status != ReadingStatus::ok) {
+      problem.column = i;
+      problem.reason = reading.status == ReadingStatus::missing
+                           ? std::string("missing value")
+                           : "not a number: \"" + std::string(texts[i]) + "\"";
+      return false;
+    }
+    float value = reading.value;
+    switch (column_kinds[i]) {
+      case Kind::k:
+        if (!(value > 30.0f && value < 60.0f)) {
+          problem.column = i;
+          problem.reason = "K out of range (30, 60): " + std::string(texts[i]);
+          return false;
+        }
+        break;
+      case Kind::axis: value = reduce_degrees(value, 180); break;
+      case Kind::wound: value = reduce_degrees(value, 360); break;
+    }
+    values[i] = value;
+  }
+  CaseReadings& r = taken.readings;
+  r = CaseReadings{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+  if (r.entry_pre_k1 == r.entry_pre_k2) r.entry_pre_axis1 = 0;
+  if (r.entry_post_k1 == r.entry_post_k2) r.entry_post_axis1 = 0;
+  compute_case(r, taken.result);
+  taken.vectors = case_vectors(r, taken.result);
+  return true;
+}
+
+CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result) {
+  CaseVectors v;
+  v.pre = double_angle(result.pre_cyl, result.pre_axis);
+  v.post = double_angle(result.post_cyl, result.post_axis);
+  v.sia = {v.post.x - v.pre.x, v.post.y - v.pre.y};
+  // Turning a meridian by -w turns its double-angle vector by -2w.
+  double wound = std::fmod(static_cast<double>(readings.entry_wound), 180.0);
+  if (wound < 0) wound += 180.0;
+  const double turn = -2 * wound * std::numbers::pi / 180;
+  const double c = std::cos(turn), s = std::sin(turn);
+  v.wound_sia = {c * v.sia.x - s * v.sia.y, s * v.sia.x + c * v.sia.y};
+  v.wtw = result.wtw;
+  v.atw = result.atw;
+  return v;
+}
+
+}  // namespace voran::series

@@ -1,0 +1,45 @@
+// series_case: one row of a series taken as the calculator's dialogue takes
+// a case (the readings as the line editor reads them, K strictly between 30
+// and 60, axes modulo 180, the wound modulo 360, equal Ks at axis 0), then
+// computed by the calculator's own computation; and the case's four
+// astigmatisms as double-angle vectors.
+//
+// Needs: calculator astigmatism, reading, summary (Vec2, CaseVectors).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "calculator/astigmatism.h"
+#include "series/reading.h"
+#include "series/summary.h"
+
+namespace voran::series {
+
+struct SeriesCase {
+  CaseReadings readings;
+  CaseResult result;
+  CaseVectors vectors;
+};
+
+// Why a row was not taken: the column (an index into reading_columns) and
+// the reason as the user reads it.
+struct RowProblem {
+  std::size_t column = 0;
+  std::string reason;
+};
+
+// Takes the seven cell texts in reading_columns order. Returns false and
+// fills problem for the first cell, in the form's order, that the dialogue
+// would not take.
+bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
+               RowProblem& problem);
+
+// The double-angle vectors of a computed case: pre-op and post-op corneal
+// astigmatism (magnitude at the steep meridian), their difference (the SIA)
+// and the SIA turned so that the wound meridian lies at 0 degrees.
+CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result);
+
+}  // namespace voran::series

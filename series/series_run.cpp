@@ -1,0 +1,186 @@
+#include "series/series_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "calculator/case_fields.h"
+#include "series/csv_source.h"
+
+namespace voran::series {
+
+namespace {
+
+std::string lowercase_trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::optional<std::size_t> find_column(const std::vector<std::string>& header, std::string_view name) {
+  const std::string wanted = lowercase_trimmed(name);
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (header[i] == wanted) return i;
+  return std::nullopt;
+}
+
+using Groups = std::map<std::string, SummaryBuilder, std::less<>>;
+
+class Run {
+ public:
+  Run(const SeriesOptions& options, SeriesResult& result, std::string& message, const SeriesListener& listener)
+      : options_(options), result_(result), message_(message), listener_(listener), all_(options.summary),
+        groups_(options.group_by.size()) {}
+
+  SeriesStatus go() {
+    for (const std::string& file : options_.files) total_bytes_ += size_of(file);
+    for (const std::string& file : options_.files)
+      if (!read_file(file)) return SeriesStatus::input_error;
+    if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
+    result_.all = all_.finish();
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+      for (const auto& [value, builder] : groups_[g])
+        result_.groups.push_back({options_.group_by[g], value, builder.finish()});
+    return SeriesStatus::ok;
+  }
+
+ private:
+  static std::uint64_t size_of(const std::string& file) {
+    struct stat info {};
+    if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
+  bool fail(const std::string& text) {
+    message_ = text;
+    return false;
+  }
+
+  bool read_file(const std::string& file) {
+    std::FILE* stream = stdin;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
+    if (file != "-") {
+      struct stat info {};
+      if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(file + ": is a folder");
+      stream = std::fopen(file.c_str(), "rb");
+      if (stream == nullptr) return fail(file + ": " + std::strerror(errno));
+      owner.reset(stream);
+    }
+    file_ = file;
+    result_.files.push_back({file, 0, 0, 0});
+    counts_ = &result_.files.back();
+    header_.clear();
+    have_header_ = false;
+    header_problem_.clear();
+
+    const std::uint64_t before = done_bytes_;
+    ProgressHandler progress;
+    if (listener_.progress)
+      progress = [&](std::uint64_t bytes) { listener_.progress(before + bytes, total_bytes_); };
+    std::string error = read_csv(stream, [this](const CsvRecord& record) { return take(record); }, progress);
+    done_bytes_ = before + size_of(file);
+    if (!error.empty()) return fail(file + ": " + error);
+    if (!header_problem_.empty()) return fail(file + ": " + header_problem_);
+    if (!have_header_) return fail(file + ": empty file");
+    if (counts_->used == 0) return fail(file + ": no usable case");
+    return true;
+  }
+
+  bool take_header(const CsvRecord& record) {
+    have_header_ = true;
+    for (std::string_view name : record.fields) header_.push_back(lowercase_trimmed(name));
+    for (std::size_t i = 0; i < reading_columns.size(); ++i) {
+      auto column = find_column(header_, reading_columns[i]);
+      if (!column) {
+        header_problem_ = "no column \"" + std::string(reading_columns[i]) + "\"";
+        return false;
+      }
+      reading_index_[i] = *column;
+    }
+    group_index_.clear();
+    for (const std::string& name : options_.group_by) {
+      auto column = find_column(header_, name);
+      if (!column) {
+        header_problem_ = "no column \"" + name + "\" to group by";
+        return false;
+      }
+      group_index_.push_back(*column);
+    }
+    return true;
+  }
+
+  void reject(std::size_t line, std::string column, std::string reason) {
+    ++counts_->rejected;
+    ++result_.rejected;
+    result_.rejections.push_back({file_, line, std::move(column), std::move(reason)});
+    if (listener_.rejected) listener_.rejected(result_.rejections.back());
+  }
+
+  bool take(const CsvRecord& record) {
+    if (!have_header_) return take_header(record);
+    ++counts_->read;
+    ++result_.read;
+    if (record.fields.size() != header_.size()) {
+      reject(record.line, {}, "wrong number of fields");
+      return true;
+    }
+    std::array<std::string_view, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = record.fields[reading_index_[i]];
+    RowProblem problem;
+    if (!take_case(texts, cache_, case_, problem)) {
+      reject(record.line, std::string(reading_columns[problem.column]), std::move(problem.reason));
+      return true;
+    }
+    ++counts_->used;
+    ++result_.used;
+    if (listener_.used) listener_.used(file_, record.line, case_);
+    if (options_.strict && result_.rejected != 0) return true;  // no summary will be given
+    all_.add(case_.vectors);
+    for (std::size_t g = 0; g < group_index_.size(); ++g) {
+      const std::string_view value = record.fields[group_index_[g]];
+      auto found = groups_[g].find(value);
+      if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), SummaryBuilder(options_.summary)).first;
+      found->second.add(case_.vectors);
+    }
+    return true;
+  }
+
+  const SeriesOptions& options_;
+  SeriesResult& result_;
+  std::string& message_;
+  const SeriesListener& listener_;
+  SummaryBuilder all_;
+  std::vector<Groups> groups_;
+  ReadingCache cache_;
+  SeriesCase case_;
+
+  std::uint64_t total_bytes_ = 0;
+  std::uint64_t done_bytes_ = 0;
+  std::string file_;
+  FileCounts* counts_ = nullptr;
+  std::vector<std::string> header_;
+  bool have_header_ = false;
+  std::string header_problem_;
+  std::array<std::size_t, 7> reading_index_{};
+  std::vector<std::size_t> group_index_;
+};
+
+}  // namespace
+
+SeriesStatus run_series(const SeriesOptions& options, SeriesResult& result, std::string& message,
+                        const SeriesListener& listener) {
+  result = SeriesResult{};
+  message.clear();
+  return Run(options, result, message, listener).go();
+}
+
+}  // namespace voran::series

@@ -1,0 +1,75 @@
+// series_run: a series from its files to its figures. Reads each file's
+// header (the seven reading columns by name, any case and order; other
+// columns kept for grouping), takes every row as the calculator would, lists
+// the rows it cannot take with file, line, column and reason, and builds the
+// summary of all cases and of each group of each grouping column.
+//
+// Needs: csv_source, series_case, summary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "series/series_case.h"
+#include "series/summary.h"
+
+namespace voran::series {
+
+struct SeriesOptions {
+  std::vector<std::string> files;     // "-" is standard input
+  std::vector<std::string> group_by;  // column names, each a grouping of its own
+  bool strict = false;                // a rejected row is an error
+  SummaryOptions summary;
+};
+
+struct Rejection {
+  std::string file;
+  std::size_t line = 0;
+  std::string column;  // empty when the row as a whole is wrong
+  std::string reason;
+};
+
+struct FileCounts {
+  std::string file;
+  std::size_t read = 0;
+  std::size_t used = 0;
+  std::size_t rejected = 0;
+};
+
+struct GroupSummary {
+  std::string column;  // the grouping column as the user named it
+  std::string value;   // the cell text shared by the group's rows
+  Summary summary;
+};
+
+struct SeriesResult {
+  std::vector<FileCounts> files;
+  std::size_t read = 0;
+  std::size_t used = 0;
+  std::size_t rejected = 0;
+  std::vector<Rejection> rejections;  // in the order met
+  Summary all;
+  std::vector<GroupSummary> groups;   // by grouping column as given, then by value
+};
+
+// What the run tells as it goes; every member may be left empty.
+struct SeriesListener {
+  std::function<void(const Rejection&)> rejected;
+  // A used case with its file and line, in row order.
+  std::function<void(const std::string& file, std::size_t line, const SeriesCase&)> used;
+  // Bytes read so far of all files, and the total (0 when unknown).
+  std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+};
+
+enum class SeriesStatus { ok = 0, rejected_rows = 1, input_error = 2 };
+
+// Runs the series. On input_error, message holds a one-line message naming
+// the file; on rejected_rows (strict), the rejections are listed but the
+// summary is left empty.
+SeriesStatus run_series(const SeriesOptions& options, SeriesResult& result, std::string& message,
+                        const SeriesListener& listener = {});
+
+}  // namespace voran::series
