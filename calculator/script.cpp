@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "calculator/case_log.h"
 #include "calculator/report.h"
 #include "calculator/statement.h"
 #include "console/frame/program.h"
@@ -138,6 +139,8 @@ void run_case() {
   print_change_report(result);
   end_statement(196);
   print_wound_report(result);
+  // The report is on the page; the case is kept before the next one starts.
+  log_case(readings, result);
 
   while (!poll_key().empty()) end_statement(206);
   end_statement(206);

@@ -1,13 +1,13 @@
 // script: the calculator's dialogue, the fixed list of statements that the
 // program thread runs. It prepares the page and its font once, then repeats
 // cases: seven prompted readings at fixed rows with their range rules, the
-// computation, the report, and a key that ends the program (Esc) or starts
-// the next case. Every statement keeps its step number, which error reports
+// computation, the report, the case kept in the case log, and a key that
+// ends the program (Esc) or starts the next case. Every statement keeps its step number, which error reports
 // quote; the statement check runs after each one while the event flag is set.
 //
 // Needs: the console layer (images, fonts, printing, text cursor, key buffer,
 // line editor), the frame (window operations, statement check, end of the
-// program), astigmatism and report.
+// program), astigmatism, report and case_log.
 #pragma once
 
 #include "calculator/astigmatism.h"

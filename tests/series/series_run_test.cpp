@@ -1,0 +1,190 @@
+// A series from its files: each reason a row is turned away, with its line
+// and column; the CSV forms a table may come in (quoted fields, CRLF, a
+// byte-order mark, lines inside quotes, any column order and case); the
+// files that give no series at all; groups; strict mode.
+#include "series/series_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace voran::series {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string header = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\n";
+const std::string good_row = "42.5,10,43.5,43.0,15,43.25,120\n";
+
+class SeriesRun : public testing::Test {
+ protected:
+  fs::path folder = fs::temp_directory_path() / ("series_run_" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(folder); }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  SeriesStatus run(const std::vector<std::string>& files, SeriesResult& result, std::string& message,
+                   SeriesOptions options = {}) {
+    options.files = files;
+    return run_series(options, result, message);
+  }
+};
+
+struct BadRow {
+  const char* name;
+  std::string row;  // after the header, on line 2
+  const char* column;
+  std::string reason;
+};
+
+TEST_F(SeriesRun, EachRejectedRowIsListedWithLineColumnAndReason) {
+  const BadRow rows[] = {
+      {"K below range", "29.9,10,43.5,43.0,15,43.25,120\n", "pre_k1", "K out of range (30, 60): 29.9"},
+      {"K at the upper bound", "42.5,10,43.5,43.0,15,60,120\n", "post_k2", "K out of range (30, 60): 60"},
+      {"letters", "42.5,10,43.5,4x,15,43.25,120\n", "post_k1", "not a number: \"4x\""},
+      {"empty cell", "42.5,,43.5,43.0,15,43.25,120\n", "pre_axis1", "missing value"},
+      {"short row", "42.5,10,43.5\n", "", "wrong number of fields"},
+      {"long row", "42.5,10,43.5,43.0,15,43.25,120,9\n", "", "wrong number of fields"},
+      {"beyond single precision", "42.5,10,43.5,43.0,15,43.25,1E42\n", "wound", "not a number: \"1E42\""},
+      // The editor refuses "1E42" on the way, so the longer text can never be typed.
+      {"exponent that wraps", "42.5,10,43.5,43.0,15,43.25,1E4294967296\n", "wound",
+       "not a number: \"1E4294967296\""},
+      {"a comma inside quotes", "\"42,5\",10,43.5,43.0,15,43.25,120\n", "pre_k1", "not a number: \"42,5\""},
+      {"leading space", "42.5, 10,43.5,43.0,15,43.25,120\n", "pre_axis1", "not a number: \" 10\""},
+      {"first bad cell in form order", "42.5,x,29,43.0,15,43.25,120\n", "pre_axis1", "not a number: \"x\""},
+  };
+  for (const BadRow& bad : rows) {
+    SCOPED_TRACE(bad.name);
+    const std::string file = write("bad.csv", header + good_row + bad.row + good_row);
+    SeriesResult result;
+    std::string message;
+    ASSERT_EQ(run({file}, result, message), SeriesStatus::ok) << message;
+    EXPECT_EQ(result.read, 3u);
+    EXPECT_EQ(result.used, 2u);
+    EXPECT_EQ(result.rejected, 1u);
+    ASSERT_EQ(result.rejections.size(), 1u);
+    const Rejection& r = result.rejections[0];
+    EXPECT_EQ(r.file, file);
+    EXPECT_EQ(r.line, 3u);
+    EXPECT_EQ(r.column, bad.column);
+    EXPECT_EQ(r.reason, bad.reason);
+    EXPECT_EQ(result.all.n, 2u);
+  }
+}
+
+struct GoodForm {
+  const char* name;
+  std::string content;
+  std::size_t used;
+  std::vector<std::size_t> rejected_lines;
+};
+
+TEST_F(SeriesRun, TablesInEveryCsvFormAreRead) {
+  const GoodForm forms[] = {
+      {"quoted fields", header + "\"42.5\",\"10\",43.5,43.0,15,43.25,\"120\"\n", 1, {}},
+      {"CRLF line ends", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\r\n" + std::string("42.5,10,43.5,43.0,15,43.25,120\r\n") +
+                             "4x,10,43.5,43.0,15,43.25,120\r\n", 1, {3}},
+      {"byte-order mark", "\xEF\xBB\xBF" + header + good_row, 1, {}},
+      {"no line end at the end", header + "42.5,10,43.5,43.0,15,43.25,120", 1, {}},
+      {"columns in any order and case, others kept",
+       "Wound,note,POST_K2,post_axis1,post_k1,pre_k2,Pre_Axis1,pre_k1\n120,\"two\nlines\",43.25,15,43.0,43.5,10,42.5\n"
+       "120,x,43.25,15,43.0,43.5,10,29\n",
+       1, {4}},
+      {"empty lines between rows", header + "\n" + good_row + "\n\n4x,10,43.5,43.0,15,43.25,120\n", 1, {5}},
+  };
+  for (const GoodForm& form : forms) {
+    SCOPED_TRACE(form.name);
+    const std::string file = write("form.csv", form.content);
+    SeriesResult result;
+    std::string message;
+    ASSERT_EQ(run({file}, result, message), SeriesStatus::ok) << message;
+    EXPECT_EQ(result.used, form.used);
+    ASSERT_EQ(result.rejections.size(), form.rejected_lines.size());
+    for (std::size_t i = 0; i < form.rejected_lines.size(); ++i)
+      EXPECT_EQ(result.rejections[i].line, form.rejected_lines[i]);
+  }
+}
+
+TEST_F(SeriesRun, FilesThatGiveNoSeriesStopWithAOneLineMessage) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string message;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"empty file", "", "empty file"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "empty file"},
+      {"header only", header, "no usable case"},
+      {"no row usable", header + "4x,10,43.5,43.0,15,43.25,120\n", "no usable case"},
+      {"missing column", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n42.5,10,43.5,43.0,15,43.25\n",
+       "no column \"wound\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = write("none.csv", c.content);
+    SeriesResult result;
+    std::string message;
+    EXPECT_EQ(run({file}, result, message), SeriesStatus::input_error);
+    EXPECT_EQ(message, file + ": " + c.message);
+  }
+  SeriesResult result;
+  std::string message;
+  const std::string missing = (folder / "absent.csv").string();
+  EXPECT_EQ(run({missing}, result, message), SeriesStatus::input_error);
+  EXPECT_EQ(message, missing + ": No such file or directory");
+  EXPECT_EQ(run({folder.string()}, result, message), SeriesStatus::input_error);
+  EXPECT_EQ(message, folder.string() + ": is a folder");
+}
+
+TEST_F(SeriesRun, GroupsAreSummarisedPerColumnAndValue) {
+  const std::string file = write("groups.csv",
+                                 "surgeon,site," + header.substr(0, header.size() - 1) + "\n"
+                                 "B,temporal,42.5,10,43.5,43.0,15,43.25,120\n"
+                                 "A,temporal,43,90,44,43.5,80,43.75,100\n"
+                                 "A,superior,42.5,10,43.5,43.0,15,43.25,120\n");
+  const std::string second = write("second.csv", "SITE,surgeon," + header + "superior,B,44,0,43,44,0,43,90\n");
+  SeriesOptions options;
+  options.group_by = {"surgeon", "site"};
+  SeriesResult result;
+  std::string message;
+  ASSERT_EQ(run({file, second}, result, message, options), SeriesStatus::ok) << message;
+  EXPECT_EQ(result.all.n, 4u);
+  ASSERT_EQ(result.groups.size(), 4u);
+  const std::pair<const char*, std::size_t> want[] = {{"A", 2}, {"B", 2}, {"superior", 2}, {"temporal", 2}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(result.groups[i].column, i < 2 ? "surgeon" : "site");
+    EXPECT_EQ(result.groups[i].value, want[i].first);
+    EXPECT_EQ(result.groups[i].summary.n, want[i].second);
+  }
+  ASSERT_EQ(result.files.size(), 2u);
+  EXPECT_EQ(result.files[1].used, 1u);
+
+  options.group_by = {"eye"};
+  EXPECT_EQ(run({file}, result, message, options), SeriesStatus::input_error);
+  EXPECT_EQ(message, file + ": no column \"eye\" to group by");
+}
+
+TEST_F(SeriesRun, StrictModeMakesARejectedRowAnError) {
+  const std::string file = write("strict.csv", header + good_row + "4x,10,43.5,43.0,15,43.25,120\n" + good_row);
+  SeriesOptions options;
+  options.strict = true;
+  SeriesResult result;
+  std::string message;
+  EXPECT_EQ(run({file}, result, message, options), SeriesStatus::rejected_rows);
+  EXPECT_EQ(result.rejected, 1u);
+  EXPECT_EQ(result.all.n, 0u);  // no summary
+  const std::string clean = write("clean.csv", header + good_row);
+  EXPECT_EQ(run({clean}, result, message, options), SeriesStatus::ok);
+  EXPECT_EQ(result.all.n, 1u);
+}
+
+}  // namespace
+}  // namespace voran::series
