@@ -6,6 +6,8 @@ VORAN_BUILD_DIR=${VORAN_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../bu
 VORAN_SOURCE_DIR=${VORAN_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 E2E_OUT=${E2E_OUT:-$VORAN_BUILD_DIR/tests/e2e/out}
 mkdir -p "$E2E_OUT"
+# The calculator keeps its cases under XDG_DATA_HOME: a test's cases stay in its output.
+export XDG_DATA_HOME=$E2E_OUT/data
 
 XVFB_PID=""
 stop_xvfb() {

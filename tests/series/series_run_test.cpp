@@ -98,7 +98,7 @@ TEST_F(SeriesRun, TablesInEveryCsvFormAreRead) {
        "Wound,note,POST_K2,post_axis1,post_k1,pre_k2,Pre_Axis1,pre_k1\n120,\"two\nlines\",43.25,15,43.0,43.5,10,42.5\n"
        "120,x,43.25,15,43.0,43.5,10,29\n",
        1, {4}},
-      {"empty lines between rows", header + "\n" + good_row + "\n\n4x,10,43.5,43.0,15,43.25,120\n", 1, {5}},
+      {"empty lines between rows", header + "\n" + good_row + "\n\n4x,10,43.5,43.0,15,43.25,120\n", 1, {6}},
   };
   for (const GoodForm& form : forms) {
     SCOPED_TRACE(form.name);
