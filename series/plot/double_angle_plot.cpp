@@ -1,0 +1,331 @@
+// double_angle_plot: drawing a double-angle plot.
+#include "series/plot/double_angle_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "series/plot/density.h"
+#include "series/plot/labels.h"
+#include "series/plot/lettering.h"
+#include "series/plot/style.h"
+
+namespace voran::plot {
+
+namespace {
+
+constexpr double two_pi = 2 * std::numbers::pi;
+
+void set_colour(cairo_t* cr, Colour c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), alpha);
+}
+
+bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The line patterns, in reference pixels: the prediction ellipse dashed, the
+// polygon dotted (round dots of zero length).
+void dashed(cairo_t* cr, double unit) {
+  const double pattern[] = {16 * unit, 9 * unit};
+  cairo_set_dash(cr, pattern, 2, 0);
+}
+void dotted(cairo_t* cr, double unit) {
+  const double pattern[] = {0, 9 * unit};
+  cairo_set_dash(cr, pattern, 2, 0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+void draw_title(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double u = layout.unit;
+  draw_text(cr, quantity_title(figures.quantity), layout.width / 2.0, 62 * u, Across::centre,
+            Down::baseline, {40 * u, true});
+  draw_text(cr, group_line(figures.group, figures.n), layout.width / 2.0, 112 * u, Across::centre,
+            Down::baseline, {30 * u});
+}
+
+void draw_rings_and_spokes(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double u = layout.unit;
+  const double cx = layout.centre_x, cy = layout.centre_y, r = layout.radius;
+  const double ppd = layout.pixels_per_dioptre();
+  set_colour(cr, ring_colour);
+  cairo_set_line_width(cr, 2 * u);
+  for (int ring = 1; ring <= layout.scale.rings; ++ring) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, ring * layout.scale.step * ppd, 0, two_pi);
+  }
+  cairo_stroke(cr);
+
+  set_colour(cr, spoke_colour);
+  cairo_move_to(cr, cx - r, cy);
+  cairo_line_to(cr, cx + r, cy);
+  cairo_move_to(cr, cx, cy - r);
+  cairo_line_to(cr, cx, cy + r);
+  cairo_stroke(cr);
+
+  const auto labels = spoke_labels(figures.quantity);
+  const TextStyle style{28 * u};
+  const double gap = 12 * u;
+  draw_text(cr, labels[0], cx + r + gap, cy, Across::left, Down::middle, style);
+  draw_text(cr, labels[1], cx, cy - r - gap, Across::centre, Down::baseline, style);
+  draw_text(cr, labels[2], cx - r - gap, cy, Across::right, Down::middle, style);
+  draw_text(cr, labels[3], cx, cy + r + gap, Across::centre, Down::top, style);
+}
+
+void draw_ring_labels(cairo_t* cr, const PolarLayout& layout) {
+  const double u = layout.unit;
+  const double ppd = layout.pixels_per_dioptre();
+  for (int ring = 1; ring <= layout.scale.rings; ++ring) {
+    const double d = ring * layout.scale.step;
+    // Just right of the upper spoke, inside the ring, clear of the spoke labels.
+    draw_text(cr, ring_label(d, layout.scale.step), layout.centre_x + 8 * u,
+              layout.centre_y - d * ppd + 6 * u, Across::left, Down::top,
+              {22 * u, false, spoke_colour, true});
+  }
+}
+
+void draw_dots(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double radius = dot_radius(figures.cases.size(), layout.unit);
+  set_colour(cr, dot_colour, dot_alpha);
+  // One fill per case: each case is its own circle in the SVG.
+  for (const Point& p : figures.cases) {
+    if (!finite(p)) continue;
+    const Pixel at = to_pixel(layout, p);
+    cairo_new_path(cr);
+    cairo_arc(cr, at.x, at.y, radius, 0, two_pi);
+    cairo_fill(cr);
+  }
+}
+
+Colour density_shade(std::uint32_t count, std::uint32_t max_count) {
+  const double t = max_count <= 1 ? 1 : std::log(count) / std::log(max_count);
+  auto mix = [t](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+  };
+  return {mix(density_light.r, density_dark.r), mix(density_light.g, density_dark.g),
+          mix(density_light.b, density_dark.b)};
+}
+
+void draw_density(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const DensityGrid grid = bin_cases(figures.cases, layout.scale.outer(), density_cells(layout.scale));
+  const double ppd = layout.pixels_per_dioptre();
+  const double cell = grid.cell_size() * ppd;
+  const double left = layout.centre_x - grid.half_width * ppd;
+  const double top = layout.centre_y - grid.half_width * ppd;
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // no seams between cells
+  for (int row = 0; row < grid.cells; ++row) {
+    for (int column = 0; column < grid.cells; ++column) {
+      const std::uint32_t count = grid.at(column, row);
+      if (count == 0) continue;
+      set_colour(cr, density_shade(count, grid.max_count));
+      cairo_rectangle(cr, left + column * cell, top + row * cell, cell, cell);
+      cairo_fill(cr);
+    }
+  }
+  cairo_restore(cr);
+}
+
+void trace_ellipse(cairo_t* cr, const Ellipse& e, const PolarLayout& layout) {
+  const double ppd = layout.pixels_per_dioptre();
+  const Pixel c = to_pixel(layout, e.centre);
+  cairo_save(cr);
+  cairo_translate(cr, c.x, c.y);
+  // The plane's angles run counter-clockwise; the picture's y runs down.
+  cairo_rotate(cr, -e.angle * std::numbers::pi / 180);
+  cairo_scale(cr, e.semi_major * ppd, e.semi_minor * ppd);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, two_pi);
+  cairo_close_path(cr);
+  cairo_restore(cr);  // stroke in pixels, not in the ellipse's scaled space
+}
+
+bool drawable(const Ellipse& e) {
+  return finite(e.centre) && std::isfinite(e.angle) && std::isfinite(e.semi_major) &&
+         std::isfinite(e.semi_minor) && e.semi_major > 0 && e.semi_minor > 0;
+}
+
+void draw_figures(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double u = layout.unit;
+  cairo_set_line_width(cr, figure_line_width * u);
+
+  if (!figures.polygon.empty()) {
+    cairo_save(cr);
+    set_colour(cr, polygon_colour);
+    dotted(cr, u);
+    cairo_set_line_width(cr, 1.5 * figure_line_width * u);
+    cairo_new_path(cr);
+    for (const Point& p : figures.polygon) {
+      if (!finite(p)) continue;
+      const Pixel at = to_pixel(layout, p);
+      cairo_line_to(cr, at.x, at.y);
+    }
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  if (figures.prediction && drawable(*figures.prediction)) {
+    cairo_save(cr);
+    set_colour(cr, prediction_colour);
+    dashed(cr, u);
+    trace_ellipse(cr, *figures.prediction, layout);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  if (figures.confidence && drawable(*figures.confidence)) {
+    set_colour(cr, confidence_colour);
+    trace_ellipse(cr, *figures.confidence, layout);
+    cairo_stroke(cr);
+  }
+}
+
+void draw_centroid_marker(cairo_t* cr, double x, double y, double unit) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, centroid_radius * unit, 0, two_pi);
+  set_colour(cr, centroid_colour);
+  cairo_fill_preserve(cr);
+  set_colour(cr, ink);
+  cairo_set_line_width(cr, 2.5 * unit);
+  cairo_stroke(cr);
+}
+
+// Half the height of the ellipse's box, in dioptres.
+double half_height(const Ellipse& e) {
+  const double a = e.angle * std::numbers::pi / 180;
+  return std::hypot(e.semi_major * std::sin(a), e.semi_minor * std::cos(a));
+}
+
+void draw_centroid(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  if (!finite(figures.centroid)) return;
+  const double u = layout.unit;
+  const Pixel at = to_pixel(layout, figures.centroid);
+  draw_centroid_marker(cr, at.x, at.y, u);
+
+  // The label goes above the confidence ellipse so that it hides neither the
+  // marker nor the ellipse; below them when there is no room above.
+  const TextStyle style{30 * u, true, ink, true};
+  const std::string label = centroid_label(figures.centroid_magnitude, figures.centroid_meridian);
+  double reach = centroid_radius * u;
+  if (figures.confidence && drawable(*figures.confidence))
+    reach = std::max(reach, half_height(*figures.confidence) * layout.pixels_per_dioptre());
+  const double gap = 10 * u;
+  const double half_width = text_width(cr, label, style) / 2;
+  const double x = std::clamp(at.x, half_width + gap, layout.width - half_width - gap);
+  const double above = at.y - reach - gap;
+  if (above - style.size > layout.title_bottom) {
+    draw_text(cr, label, x, above, Across::centre, Down::baseline, style);
+  } else {
+    draw_text(cr, label, x, at.y + reach + gap, Across::centre, Down::top, style);
+  }
+}
+
+// The legend: the cases on a row of their own, then the centroid and the
+// three outlines two to a row.
+void draw_legend(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double u = layout.unit;
+  const TextStyle style{26 * u};
+  const double row_height = 42 * u;
+  const double first_row = layout.legend_top + 35 * u;
+  const double columns[] = {90 * u, layout.width / 2.0 + 30 * u};
+  const double sample = 50 * u;   // width of a line sample
+  const double text_gap = 14 * u;
+
+  auto place = [&](int row, int column) {
+    return Pixel{columns[column], first_row + row * row_height};
+  };
+  auto line_sample = [&](Pixel at, Colour colour, int pattern) {
+    cairo_save(cr);
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, figure_line_width * u);
+    if (pattern == 1) dashed(cr, u);
+    if (pattern == 2) {
+      dotted(cr, u);
+      cairo_set_line_width(cr, 1.5 * figure_line_width * u);
+    }
+    cairo_move_to(cr, at.x - sample, at.y);
+    cairo_line_to(cr, at.x, at.y);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  };
+  auto text = [&](Pixel at, const std::string& words) {
+    draw_text(cr, words, at.x + text_gap, at.y, Across::left, Down::middle, style);
+  };
+
+  const Pixel cases = place(0, 0);
+  if (draws_density(figures.cases.size())) {
+    const double cell = 2 * layout.scale.outer() / density_cells(layout.scale);
+    const double side = 14 * u;
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t counts[] = {1, 30, 1000};
+      set_colour(cr, density_shade(counts[i], 1000));
+      cairo_rectangle(cr, cases.x - sample + i * (side + 3 * u), cases.y - side / 2, side, side);
+      cairo_fill(cr);
+    }
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", cell);
+    text(cases, "density of " + count_text(figures.cases.size()) + " cases, cells of " + size +
+                    " D (darker = more cases)");
+  } else {
+    set_colour(cr, dot_colour, dot_alpha);
+    cairo_new_path(cr);
+    cairo_arc(cr, cases.x - sample / 2, cases.y, dot_radius(figures.cases.size(), u), 0, two_pi);
+    cairo_fill(cr);
+    text(cases, "one dot per case, n = " + count_text(figures.cases.size()));
+  }
+
+  const Pixel centroid = place(1, 0);
+  draw_centroid_marker(cr, centroid.x - sample / 2, centroid.y, u);
+  text(centroid, "centroid " + centroid_label(figures.centroid_magnitude, figures.centroid_meridian));
+
+  if (figures.confidence && figures.prediction) {
+    const Pixel confidence = place(1, 1);
+    line_sample(confidence, confidence_colour, 0);
+    text(confidence, "95 % confidence ellipse (centroid)");
+    const Pixel prediction = place(2, 0);
+    line_sample(prediction, prediction_colour, 1);
+    text(prediction, "95 % prediction ellipse (one case)");
+  } else {
+    text(place(1, 1), "no ellipses below 3 cases");
+  }
+  const Pixel polygon = place(2, 1);
+  line_sample(polygon, polygon_colour, 2);
+  text(polygon, "95 % convex polygon");
+}
+
+}  // namespace
+
+double dot_radius(std::size_t cases, double unit) {
+  if (cases <= 300) return 7 * unit;
+  if (cases <= 3000) return 5 * unit;
+  return 3 * unit;
+}
+
+PolarLayout double_angle_layout(const DoubleAngleFigures& figures, int width, int height) {
+  return polar_layout(choose_ring_scale(reach_of(figures)), width, height);
+}
+
+void draw_double_angle(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  cairo_save(cr);
+  set_colour(cr, background);
+  cairo_paint(cr);
+  draw_title(cr, figures, layout);
+  draw_rings_and_spokes(cr, figures, layout);
+
+  // Figures stay between the title and the legend however far an ellipse reaches.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, layout.title_bottom, layout.width, layout.legend_top - layout.title_bottom);
+  cairo_clip(cr);
+  if (draws_density(figures.cases.size())) {
+    draw_density(cr, figures, layout);
+  } else {
+    draw_dots(cr, figures, layout);
+  }
+  draw_ring_labels(cr, layout);
+  draw_figures(cr, figures, layout);
+  draw_centroid(cr, figures, layout);
+  cairo_restore(cr);
+
+  draw_legend(cr, figures, layout);
+  cairo_restore(cr);
+}
+
+}  // namespace voran::plot

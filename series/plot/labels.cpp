@@ -1,0 +1,73 @@
+// labels: the texts of the pictures.
+#include "series/plot/labels.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace voran::plot {
+
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::string centroid_label(double magnitude, double meridian) {
+  double degrees = std::round(meridian);
+  if (degrees >= 180) degrees -= 180;
+  return printed("%.2f D", magnitude) + " @ " + printed("%.0f", degrees) + "\u00B0";
+}
+
+std::string ring_label(double dioptres, double step) {
+  const char* format = "%.0f D";
+  if (step != std::floor(step)) format = step * 2 == std::floor(step * 2) ? "%.1f D" : "%.2f D";
+  return printed(format, dioptres);
+}
+
+std::string quantity_title(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::preop: return "Pre-op corneal astigmatism";
+    case Quantity::sia: return "Surgically induced astigmatism (SIA)";
+    case Quantity::wound_sia: return "SIA referred to the wound meridian";
+    case Quantity::postop: return "Post-op corneal astigmatism";
+  }
+  return {};
+}
+
+std::string cumulative_title(CumulativeKind kind) {
+  switch (kind) {
+    case CumulativeKind::astigmatism: return "Cumulative corneal astigmatism, pre-op and post-op";
+    case CumulativeKind::sia: return "Cumulative SIA magnitude";
+  }
+  return {};
+}
+
+std::string count_text(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string group_line(const std::string& group, std::uint64_t n) {
+  return group + " \u00B7 n = " + count_text(n);
+}
+
+std::string percent_label(double percent) { return printed("%.1f", percent); }
+
+std::array<std::string, 4> spoke_labels(Quantity quantity) {
+  const char* degree = "\u00B0";
+  std::array<std::string, 4> labels = {std::string("0") + degree, std::string("45") + degree,
+                                       std::string("90") + degree, std::string("135") + degree};
+  if (quantity == Quantity::wound_sia) labels[0] = "wound";
+  return labels;
+}
+
+}  // namespace voran::plot

@@ -1,0 +1,22 @@
+// picture_file: a picture drawn into a PNG or an SVG file through cairo. The
+// file appears whole or not at all: it is written beside its final name and
+// renamed into place.
+//
+// Needs: double_angle_plot, cumulative_chart, file_names, cairo.
+#pragma once
+
+#include <filesystem>
+
+#include "series/plot/figures.h"
+#include "series/plot/file_names.h"
+
+namespace voran::plot {
+
+// Throw std::runtime_error naming the file and the system's reason when the
+// file cannot be written.
+void write_double_angle(const DoubleAngleFigures& figures, Format format,
+                        const std::filesystem::path& path);
+void write_cumulative(const CumulativeFigures& figures, Format format,
+                      const std::filesystem::path& path);
+
+}  // namespace voran::plot
