@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "series/cases_writer.h"
 #include "series/json_report.h"
+#include "series/pictures/series_pictures.h"
 #include "series/series_run.h"
 #include "series/text_report.h"
 
@@ -23,7 +26,8 @@ namespace {
 using namespace voran::series;
 
 constexpr const char* usage =
-    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--strict] FILE...\n"
+    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--plot DIR [--format png,svg]] [--strict]\n"
+    "                    FILE...\n"
     "Try 'voran-series --help' for more.\n";
 
 // A progress bar is worth drawing from this many bytes of input on.
@@ -86,6 +90,18 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_flag("--polygon", options.summary.polygon,
                "Compute the 95 % convex polygons (keeps every case in memory, 64 bytes each)");
+  std::string plot_folder;
+  std::vector<std::string> plot_formats = {"png", "svg"};
+  CLI::Option* plot_option =
+      app.add_option("--plot", plot_folder,
+                     "Draw the double-angle plots and cumulative charts of all cases and of each group into DIR "
+                     "(as <group>-<quantity>.png|svg; implies --polygon)")
+          ->option_text("DIR");
+  app.add_option("--format", plot_formats, "Picture formats for --plot, png and svg by default")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"png", "svg"}))
+      ->needs(plot_option)
+      ->option_text("png,svg");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
   app.set_version_flag("--version", "voran-series 1.0");
 
@@ -101,6 +117,8 @@ int main(int argc, char** argv) {
     std::cerr << "voran-series: " << e.what() << "\n" << usage;
     return 2;
   }
+  // The pictures draw the polygon and every case: the summary keeps them.
+  if (!plot_folder.empty()) options.summary.polygon = true;
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> cases_owner(nullptr, &std::fclose);
   std::unique_ptr<CasesWriter> cases;
@@ -146,6 +164,19 @@ int main(int argc, char** argv) {
     const std::string json = json_report(result);
     if (out == nullptr || std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fflush(out) != 0) {
       std::fprintf(stderr, "voran-series: %s: %s\n", json_path.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  if (!plot_folder.empty()) {
+    std::vector<voran::plot::Format> formats;
+    for (const std::string& name : plot_formats) {
+      const voran::plot::Format format = *voran::plot::parse_format(name);
+      if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+    }
+    try {
+      write_series_pictures(result, plot_folder, formats);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "voran-series: %s\n", e.what());
       return 2;
     }
   }

@@ -1,0 +1,108 @@
+// series_pictures: a series run's summaries drawn as pictures.
+#include "series/pictures/series_pictures.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "series/plot/picture_file.h"
+
+namespace voran::series {
+
+namespace {
+
+plot::Point point(Vec2 v) { return {v.x, v.y}; }
+
+std::optional<plot::Ellipse> ellipse(const std::optional<Ellipse>& e, Vec2 centre) {
+  if (!e) return std::nullopt;
+  return plot::Ellipse{point(centre), e->semi_major, e->semi_minor, e->angle};
+}
+
+constexpr plot::Quantity quantities[] = {plot::Quantity::preop, plot::Quantity::sia,
+                                         plot::Quantity::wound_sia, plot::Quantity::postop};
+
+const VectorSummary& of(const Summary& summary, plot::Quantity quantity) {
+  switch (quantity) {
+    case plot::Quantity::preop: return summary.pre;
+    case plot::Quantity::sia: return summary.sia;
+    case plot::Quantity::wound_sia: return summary.wound_sia;
+    case plot::Quantity::postop: return summary.post;
+  }
+  return summary.sia;
+}
+
+void write_group(const Summary& summary, const std::string& title, const std::string& file_group,
+                 const std::filesystem::path& folder, const std::vector<plot::Format>& formats,
+                 std::vector<std::filesystem::path>& written) {
+  std::vector<plot::Point> cases;
+  for (plot::Quantity quantity : quantities) {
+    const plot::DoubleAngleFigures figures = double_angle_figures(of(summary, quantity), quantity, title, cases);
+    for (plot::Format format : formats) {
+      written.push_back(folder / plot::picture_file_name(file_group, plot::file_quantity(quantity), format));
+      plot::write_double_angle(figures, format, written.back());
+    }
+  }
+  for (plot::CumulativeKind kind : {plot::CumulativeKind::astigmatism, plot::CumulativeKind::sia}) {
+    const plot::CumulativeFigures figures = cumulative_figures(summary, kind, title);
+    for (plot::Format format : formats) {
+      written.push_back(folder / plot::picture_file_name(file_group, plot::file_quantity(kind), format));
+      plot::write_cumulative(figures, format, written.back());
+    }
+  }
+}
+
+}  // namespace
+
+plot::DoubleAngleFigures double_angle_figures(const VectorSummary& summary, plot::Quantity quantity,
+                                              const std::string& group, std::vector<plot::Point>& cases) {
+  cases.clear();
+  cases.reserve(summary.points.size());
+  for (Vec2 v : summary.points) cases.push_back(point(v));
+  plot::DoubleAngleFigures figures;
+  figures.quantity = quantity;
+  figures.group = group;
+  figures.n = summary.n;
+  figures.cases = cases;
+  figures.centroid = point(summary.centroid);
+  figures.centroid_magnitude = summary.centroid_magnitude;
+  figures.centroid_meridian = summary.centroid_meridian;
+  figures.confidence = ellipse(summary.confidence, summary.centroid);
+  figures.prediction = ellipse(summary.prediction, summary.centroid);
+  if (summary.polygon)
+    for (Vec2 v : *summary.polygon) figures.polygon.push_back(point(v));
+  return figures;
+}
+
+plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::CumulativeKind kind,
+                                           const std::string& group) {
+  plot::CumulativeFigures figures;
+  figures.kind = kind;
+  figures.group = group;
+  figures.n = summary.n;
+  if (kind == plot::CumulativeKind::sia) {
+    figures.bars = {{"SIA", summary.sia.cumulative_percent}};
+  } else {
+    figures.bars = {{"Pre-op", summary.pre.cumulative_percent}, {"Post-op", summary.post.cumulative_percent}};
+  }
+  return figures;
+}
+
+std::string group_title(const GroupSummary& group) { return group.column + " = " + group.value; }
+
+std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
+                                                         const std::filesystem::path& folder,
+                                                         const std::vector<plot::Format>& formats) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+
+  std::vector<std::filesystem::path> written;
+  write_group(result.all, "all cases", std::string(plot::all_cases_file_group), folder, formats, written);
+  std::vector<std::string> values;
+  for (const GroupSummary& group : result.groups) values.push_back(group.value);
+  const std::vector<std::string> names = plot::safe_group_names(values);
+  for (std::size_t i = 0; i < result.groups.size(); ++i)
+    write_group(result.groups[i].summary, group_title(result.groups[i]), names[i], folder, formats, written);
+  return written;
+}
+
+}  // namespace voran::series

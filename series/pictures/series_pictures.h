@@ -1,0 +1,38 @@
+// series_pictures: the pictures of a series run, from the very figures its
+// summaries hold (the same ones the JSON prints): for all cases and for each
+// group, four double-angle plots and two cumulative charts, in each format
+// asked for.
+//
+// Needs: series_run (the summaries), the plot library.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "series/plot/figures.h"
+#include "series/plot/file_names.h"
+#include "series/series_run.h"
+
+namespace voran::series {
+
+// The plot's view of one quantity's summary. `cases` receives the points the
+// figures refer to and must outlive them.
+plot::DoubleAngleFigures double_angle_figures(const VectorSummary& summary, plot::Quantity quantity,
+                                              const std::string& group, std::vector<plot::Point>& cases);
+
+// Pre-op against post-op, and the SIA magnitude.
+plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::CumulativeKind kind,
+                                           const std::string& group);
+
+// The title's name of a group: "all cases", or "COLUMN = VALUE".
+std::string group_title(const GroupSummary& group);
+
+// Writes every picture into `folder` (made when missing) and returns the
+// files written, in order. Throws std::runtime_error naming the file and the
+// reason when one cannot be written.
+std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
+                                                         const std::filesystem::path& folder,
+                                                         const std::vector<plot::Format>& formats);
+
+}  // namespace voran::series
