@@ -19,6 +19,7 @@ class NoInputContext final : public InputContext {
 
 NoInputContext no_input_context;
 std::atomic<InputContext*> installed{nullptr};
+std::atomic<InputContext*> desktop{nullptr};
 
 // The multibyte form of a UTF-16 text: UTF-8, the desktop's encoding here.
 std::string to_multibyte(const std::u16string& text) {
@@ -51,10 +52,13 @@ std::string to_multibyte(const std::u16string& text) {
 
 InputContext& input_context() {
   InputContext* context = installed.load();
+  if (context == nullptr) context = desktop.load();
   return context != nullptr ? *context : no_input_context;
 }
 
 void set_input_context(InputContext* context) { installed.store(context); }
+
+void set_desktop_input_context(InputContext* context) { desktop.store(context); }
 
 void FakeInputContext::set_composition(std::u16string text, std::vector<std::uint8_t> attributes,
                                        std::vector<std::uint32_t> clauses, std::int32_t cursor) {

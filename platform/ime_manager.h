@@ -3,10 +3,11 @@
 // boundaries and cursor, and the open status; plus the input method's window
 // messages that wait to be handed to the window's procedure.
 //
-// The default context belongs to a desktop without an input method: it holds
-// no composition, is closed and sends nothing (X input methods are not
-// served). Tests and demonstration programs install a FakeInputContext that
-// holds a composition of their choosing.
+// Without an installed context the desktop's own serves: the X input method
+// that XMODIFIERS names, when its server runs (platform/x11/x11_ime_manager),
+// else a context that holds no composition, is closed and sends nothing.
+// Tests and demonstration programs install a FakeInputContext that holds a
+// composition of their choosing.
 //
 // Needs: keyboard_hook (window messages).
 #pragma once
@@ -66,6 +67,15 @@ InputContext& input_context();
 
 // Installs a context (not owned); nullptr brings the default back.
 void set_input_context(InputContext* context);
+
+// The desktop's context (not owned), the default while none is installed;
+// nullptr: a desktop without an input method.
+void set_desktop_input_context(InputContext* context);
+
+// Start-up, before SDL opens its display: opens the desktop's input method if
+// one is served. X11: the server that XMODIFIERS names, in the user's locale;
+// SDL is then kept from opening it too. Nothing happens without one.
+void open_desktop_input_method();
 
 // A context whose composition its owner sets. Safe to set from one thread
 // while another reads it.

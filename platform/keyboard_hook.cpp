@@ -15,6 +15,7 @@
 #undef max
 
 #include "platform/key_state.h"
+#include "platform/x11/x11_ime_manager.h"
 
 namespace voran::platform {
 
@@ -168,6 +169,15 @@ bool hook_key_event(const XKeyEvent& key, bool press, KeySym& symbol) {
   return consumed || message.dead_key;
 }
 
+// Whether key events read before the one in hand wait in the connection's
+// queue: the hook runs as each event is read, before SDL takes earlier ones.
+bool keys_queued(Display* display) {
+  for (const _XQEvent* entry = display->head; entry != nullptr; entry = entry->next) {
+    if (entry->event.type == KeyPress || entry->event.type == KeyRelease) return true;
+  }
+  return false;
+}
+
 Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
   int type = wire->u.u.type & 0x7F;
   WireToEvent previous = type == KeyPress ? x_hook.previous_key_press : x_hook.previous_key_release;
@@ -177,6 +187,8 @@ Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
   // translation handles the same way.
   if (!keep || std::this_thread::get_id() != x_hook.owner) return keep;
   if (event->type != KeyPress && event->type != KeyRelease) return keep;
+  // The desktop's input method sees the key first; a key it takes is its own.
+  if (filter_x11_key_event(event->xkey, keys_queued(display)) == KeyFilter::consume) return False;
   KeySym symbol = NoSymbol;
   if (hook_key_event(event->xkey, event->type == KeyPress, symbol)) return False;
   // X makes Shift+Tab a key of its own that types nothing; elsewhere it is
@@ -186,16 +198,12 @@ Bool hooked_wire_to_event(Display* display, XEvent* event, xEvent* wire) {
   return keep;
 }
 
-Display* sdl_display() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
-
 bool install_x11_hook() {
   if (x_hook.window_display != nullptr) return true;
-  Display* display = sdl_display();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
   if (display == nullptr) return false;
   Display* lookup = XOpenDisplay(DisplayString(display));
   if (lookup == nullptr) return false;
@@ -215,6 +223,7 @@ bool install_x11_hook() {
   x_hook.previous_key_press = XESetWireToEvent(display, KeyPress, hooked_wire_to_event);
   x_hook.previous_key_release = XESetWireToEvent(display, KeyRelease, hooked_wire_to_event);
   XUnlockDisplay(display);
+  attach_x11_input_method(display, info.info.x11.wmwindow);
   return true;
 }
 

@@ -4,13 +4,15 @@
 // A hook procedure sees every key message before the window does and may
 // consume it; a consumed key never becomes an SDL key event. X11: the hook
 // sits where the X key events of SDL's display are read off the connection
-// (before SDL and its input method see them), turns KeyPress and KeyRelease
-// into key-down and key-up messages, and drops the consumed ones and the
-// presses of dead keys (the hook composes those itself). Without a
+// (before SDL and its input method see them), hands them to the desktop's
+// input method first (a key it takes goes no further), turns KeyPress and
+// KeyRelease into key-down and key-up messages, and drops the consumed ones
+// and the presses of dead keys (the hook composes those itself). Without a
 // display (or a window system other than X11) nothing arrives by itself and
 // messages are fed with dispatch_window_message.
 //
-// Needs: SDL (the window's display), X11 (keyboard extension).
+// Needs: SDL (the window's display), X11 (keyboard extension),
+// x11/x11_ime_manager (the desktop's input method).
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,7 @@
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
 #include "console/screen/text_cursor.h"
+#include "platform/ime_manager.h"
 #include "platform/sleep.h"
 #include "platform/window_placement.h"
 
@@ -68,6 +69,8 @@ int process_main(int argc, char** argv, ProgramEntry entry) {
   // The program thread calls into the window system too (title, placement,
   // pointer): the connection must be shareable before SDL opens it.
   platform::prepare_window_threads();
+  // Before SDL, which would open it for itself otherwise.
+  platform::open_desktop_input_method();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
     std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
     std::exit(100);

@@ -1,0 +1,28 @@
+// x11_ime_manager: the X side of the input-method manager stand-in. It opens
+// the X input method that XMODIFIERS names (in the user's locale) on a
+// connection of its own, makes an input context on the window with on-the-spot
+// pre-edit callbacks (else the style the server offers), and turns the
+// callbacks and committed texts into the window messages of a PreeditContext,
+// which then serves as the desktop's context. The keyboard hook hands it every
+// key event first; a key the input method takes never reaches SDL.
+//
+// Needs: ime_composition, keyboard_hook (dispatch), X11 (XIM), SDL (events).
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace voran::platform {
+
+// After SDL's video started: the input context on window, SDL's top-level
+// window on SDL's connection. Nothing happens when no input method was opened.
+void attach_x11_input_method(Display* sdl_display, Window window);
+
+enum class KeyFilter { pass, consume };
+
+// The keyboard hook's first step for a key event of the window, on the main
+// thread while SDL reads its connection; keys_queued: key events read before
+// it still wait in that connection's queue. A release passes exactly when
+// its press did.
+KeyFilter filter_x11_key_event(const XKeyEvent& key, bool keys_queued);
+
+}  // namespace voran::platform

@@ -1,0 +1,175 @@
+# A real X input method drives the calculator: an input-method server from
+# Debian (uim's XIM bridge with its Japanese engine) runs beside the window.
+# A conversion shows in the overlay at the window's top right corner, the
+# target clause dark; committing it leaves the bar alone. The worked example
+# typed as full-width digits and points through the input method gives the
+# expected report. Named but not running, the input method changes nothing.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
+
+voran=$VORAN_BUILD_DIR/voran
+expected=$VORAN_SOURCE_DIR/tests/e2e/expected
+out=$E2E_OUT/ime_xim
+[ -x "$voran" ] || fail "no $voran: build first"
+command -v uim-xim >/dev/null || fail "no uim-xim: install uim-xim and uim-anthy (./scripts/test does)"
+rm -rf "$out/home" "$out/windows" "$out"/expected_*.png
+mkdir -p "$out/home" "$out/windows"
+make_windows_folder "$out/windows"
+# The composition font: a face with Japanese glyphs under the first name tried.
+vlgothic=/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
+[ -f "$vlgothic" ] || fail "no $vlgothic: install fonts-vlgothic"
+ln -sfn "$vlgothic" "$out/windows/fonts/cyberbit.ttf"
+title="Voranetics \\(VORAN\\)"
+
+# The server and the calculator share a Japanese UTF-8 locale, compiled into
+# the test's own folder (the machine's locales are left alone).
+export LOCPATH=$E2E_OUT/locale
+if [ ! -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
+  mkdir -p "$LOCPATH"
+  localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>"$out/localedef.err" ||
+    [ -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] || fail "cannot compile the ja_JP.UTF-8 locale: $(cat "$out/localedef.err")"
+fi
+
+start_xvfb 1280x1024x24
+
+SERVER_PID=""
+VORAN_PID=""
+stop_all() {
+  for pid in $VORAN_PID $SERVER_PID; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  stop_xvfb
+}
+trap stop_all EXIT
+
+# The server, with a home of its own (no user settings), Japanese engine.
+HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 >"$out/server.out" 2>&1 &
+SERVER_PID=$!
+deadline=$((SECONDS + 15))
+until xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=uim'; do
+  kill -0 "$SERVER_PID" 2>/dev/null || fail "the input-method server ended: $(cat "$out/server.out")"
+  [ $SECONDS -lt $deadline ] || fail "the input-method server did not start: $(cat "$out/server.out")"
+  sleep 0.1
+done
+
+# start_voran [env assignments...]: starts the calculator, waits for the form.
+start_voran() {
+  env SYSTEMROOT="$out/windows" WinDir="$out/windows" LANG=ja_JP.UTF-8 "$@" \
+    "$voran" >"$out/voran.out" 2>"$out/voran.err" &
+  VORAN_PID=$!
+  WIN=$(wait_for_window "$title" 15) || fail "no window titled '$title'"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+  wait_until 20 page_matches "$expected/calculator_form.png" || fail "the form did not appear"
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# page_matches PICTURE: the window, captured into $out/shot.png, is PICTURE
+# but for the overlay's corner (the bar that a finished composition leaves).
+corner="rectangle 806,0 869,31"
+page_matches() {
+  import -window "$WIN" "$out/shot.png" 2>/dev/null || return 1
+  local masked
+  masked=$out/expected_$(basename "$1")
+  [ -e "$masked" ] || convert "$1" -fill black -draw "$corner" "$masked" || return 1
+  local differing
+  differing=$(convert "$out/shot.png" -fill black -draw "$corner" png:- |
+              compare -metric AE - "$masked" null: 2>&1 >/dev/null) || true
+  [ "$differing" = 0 ]
+}
+
+# runs PNG ROW [X]: the colour runs of one pixel row from column X on, left to
+# right, as "colour:length" words, colour b (dark), w (light) or m (between).
+runs() {
+  convert "$1" -crop "x1+${3:-0}+$2" +repage -colorspace gray -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { v = $4 + 0; c = v < 64 ? "b" : (v > 192 ? "w" : "m");
+                                if (c == last) n++; else { if (n) printf "%s:%d ", last, n; last = c; n = 1 } }
+                       END { printf "%s:%d\n", last, n }'
+}
+
+# overlay_is PATTERN: captures the window into $out/top.png; the overlay's
+# top row matches the extended regular expression PATTERN. Below its text the
+# overlay is light where the page is dark, so the first light pixel of its
+# bottom row is where it starts; ROW gets the runs.
+overlay_is() {
+  import -window "$WIN" "$out/top.png" 2>/dev/null || return 1
+  local bottom page
+  bottom=$(runs "$out/top.png" 31)
+  page=${bottom%% *}
+  [[ $page =~ ^b:[0-9]+$ && $bottom != "$page" ]] || { ROW="no overlay"; return 1; }
+  ROW=$(runs "$out/top.png" 0 "${page#b:}")
+  [[ $ROW =~ $1 ]]
+}
+
+# --- A conversion in the overlay, then committed. ---
+start_voran XMODIFIERS=@im=uim
+xdotool key shift+space  # the engine's switch: on
+xdotool type --delay 80 kyouhaiitenki
+# Typed, not converted: one light input run after the page, the caret's bar at the end.
+wait_until 10 overlay_is '^w:[0-9]+$' || fail "the typed text was not shown: $ROW"
+cp "$out/top.png" "$out/typed.png"
+xdotool key space
+# Converted: the caret's bar (light, at the start), the target clause (dark),
+# the rest of the sentence (light) reaching the right edge.
+wait_until 10 overlay_is '^w:[0-9]+ b:[0-9]+ w:[0-9]+$' || fail "the conversion was not shown: $ROW"
+cp "$out/top.png" "$out/composing.png"
+read -r bar target rest <<<"$ROW"
+[ "${bar#w:}" -lt 20 ] || fail "the bar part is too wide: $ROW"
+[ "${target#b:}" -gt 60 ] || fail "the target clause is too narrow: $ROW"
+[ "${rest#w:}" -gt 60 ] || fail "the converted rest is too narrow: $ROW"
+# The target's own text: light glyph pixels on its dark ground.
+target_x=$((870 - ${bar#w:} - ${target#b:} - ${rest#w:} + ${bar#w:}))
+glyphs=$(convert "$out/composing.png" -crop "${target#b:}x28+${target_x}+2" +repage -colorspace gray \
+         -threshold 50% -format '%[fx:mean>0.05?1:0]' info:)
+[ "$glyphs" = 1 ] || fail "no text in the target clause"
+# The overlay is 32 rows high: the row below it is the page again.
+[ "$(convert "$out/composing.png" -crop "x1+0+32" +repage -colorspace gray -format '%[fx:maxima]' info:)" = 0 ] ||
+  fail "the overlay is taller than 32 rows"
+
+xdotool key Return  # commits the sentence: the line editor takes none of it
+wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition was not cleared: $ROW"
+wait_until 20 page_matches "$expected/calculator_form.png" || fail "the committed sentence changed the form"
+
+# --- The worked example, typed as full-width text through the input method. ---
+# Each reading: typed, made full width (F9), committed, then Enter for the line.
+for reading in 42.5 10 43.5 43.0 15 43.25 120; do
+  xdotool type --delay 80 "$reading"
+  xdotool key F9
+  # The whole reading is the target, the caret's bar after it.
+  wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "$reading: not made full width: $ROW"
+  xdotool key Return
+  wait_until 10 overlay_is '^w:1?[0-9]$' || fail "$reading: not committed: $ROW"
+  xdotool key Return
+done
+wait_until 20 page_matches "$expected/calculator_report.png" || fail "the report differs from the expected page"
+cp "$out/shot.png" "$out/report.png"
+xdotool key Escape
+wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "Esc did not end the calculator"
+status=0
+wait "$VORAN_PID" || status=$?
+VORAN_PID=""
+[ "$status" = 0 ] || fail "exit status $status"
+
+# --- An input method named but not served: the keyboard as without one. ---
+start_voran XMODIFIERS=@im=absent
+for reading in 42.5 10 43.5 43.0 15 43.25 120; do
+  xdotool type --delay 60 "$reading"
+  xdotool key Return
+done
+wait_until 20 page_matches "$expected/calculator_report.png" || fail "without a server: the report differs"
+xdotool key Escape
+wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "without a server: Esc did not end the calculator"
+VORAN_PID=""
+
+grep -v '^ALSA' "$out/voran.err" >"$out/stderr_other.txt" || true
+[ ! -s "$out/stderr_other.txt" ] || fail "the calculator wrote to stderr: $(cat "$out/stderr_other.txt")"
+echo "ok: composing [$bar $target $rest]"
