@@ -37,8 +37,11 @@ struct XInputMethod {
   bool awaiting = false;
   bool returned = false;
   std::bitset<256> press_passed = std::bitset<256>().set();
-  // Keys the input method handed back late (servers that answer later).
+  // Keys the input method handed back late (servers that answer later), and
+  // the releases held back meanwhile: a press handed back late goes to SDL
+  // with its release.
   std::vector<XEvent> late_keys;
+  XEvent held_release[256] = {};
 };
 
 XInputMethod xim;
@@ -136,10 +139,20 @@ void on_preedit_state(XIC, XPointer, XPointer data) {
   if (state->state == XIMPreeditDisable) preedit.set_open(false);
 }
 
+// The server went away: its input method and context are gone with it. A
+// composition it left open ends, or the keyboard would wait for it for ever;
+// keys go to SDL directly from now on.
+void on_input_method_destroyed(XIM, XPointer, XPointer) {
+  xim.ic = nullptr;
+  xim.im = nullptr;
+  xim.focused = false;
+  preedit.done();
+}
+
 // --- Our connection ---------------------------------------------------------
 
 void set_focus(bool focused) {
-  if (focused == xim.focused) return;
+  if (xim.ic == nullptr || focused == xim.focused) return;
   xim.focused = focused;
   if (focused) {
     XSetICFocus(xim.ic);
@@ -149,6 +162,7 @@ void set_focus(bool focused) {
 }
 
 void take_commit(XKeyEvent& key) {
+  if (xim.ic == nullptr) return;
   std::vector<char> text(64);
   KeySym symbol = NoSymbol;
   Status status = 0;
@@ -216,10 +230,16 @@ void send_processed_key() {
 // Keys handed back late go to SDL's queue, in their order. Not while SDL
 // reads its connection (the hook): its lock is held then.
 void put_back_late_keys() {
+  // Each goes to the front of the queue: the last first.
   for (auto key = xim.late_keys.rbegin(); key != xim.late_keys.rend(); ++key) {
     XEvent event = *key;
     event.xany.display = xim.sdl_display;
-    if (event.type == KeyPress) xim.press_passed.set(event.xkey.keycode & 0xFF);
+    const unsigned int keycode = event.xkey.keycode & 0xFF;
+    if (event.type == KeyPress) {
+      XEvent& release = xim.held_release[keycode];
+      if (release.type == KeyRelease) XPutBackEvent(xim.sdl_display, &release);
+      release = XEvent{};
+    }
     XPutBackEvent(xim.sdl_display, &event);
   }
   xim.late_keys.clear();
@@ -268,8 +288,14 @@ std::string input_method_name(const char* modifiers) {
   return std::string(at, std::strcspn(at, "@"));
 }
 
-// Whether the server NAME runs: servers list themselves on the root window.
+// Whether the server NAME runs: servers list themselves on the root window
+// and own a selection of their name. A server that died leaves its name in
+// the list; without one, Xlib would fall back to its own compose handling,
+// which the keyboard hook does itself.
 bool server_runs(Display* display, const std::string& name) {
+  const std::string wanted = "@server=" + name;
+  Atom selection = XInternAtom(display, wanted.c_str(), True);
+  if (selection == None || XGetSelectionOwner(display, selection) == None) return false;
   Atom servers = XInternAtom(display, "XIM_SERVERS", True);
   if (servers == None) return false;
   Atom type = None;
@@ -283,7 +309,6 @@ bool server_runs(Display* display, const std::string& name) {
     return false;
   }
   bool found = false;
-  const std::string wanted = "@server=" + name;
   const auto* atoms = reinterpret_cast<const Atom*>(data);
   for (unsigned long i = 0; i < count && !found; ++i) {
     char* atom_name = XGetAtomName(display, atoms[i]);
@@ -386,6 +411,8 @@ void attach_x11_input_method(Display* sdl_display, Window window) {
     close_input_method();
     return;
   }
+  XIMCallback destroyed{nullptr, on_input_method_destroyed};
+  XSetIMValues(xim.im, XNDestroyCallback, &destroyed, nullptr);
   xim.sdl_display = sdl_display;
   xim.window = window;
   XSelectInput(xim.display, window, FocusChangeMask);
@@ -429,6 +456,10 @@ KeyFilter filter_x11_key_event(const XKeyEvent& key, bool keys_queued) {
   }
   const bool passed = xim.press_passed.test(keycode);
   xim.press_passed.set(keycode);
+  if (!passed) {
+    xim.held_release[keycode].xkey = key;
+    xim.held_release[keycode].xkey.display = xim.sdl_display;
+  }
   return passed ? KeyFilter::pass : KeyFilter::consume;
 }
 

@@ -3,7 +3,10 @@
 # A conversion shows in the overlay at the window's top right corner, the
 # target clause dark; committing it leaves the bar alone. The worked example
 # typed as full-width digits and points through the input method gives the
-# expected report. Named but not running, the input method changes nothing.
+# expected report, with a server that answers each key before the next and
+# with one that answers later. A server that goes away in the middle of a
+# composition ends it and leaves the keyboard working; named but not running,
+# the input method changes nothing.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
 
@@ -43,15 +46,25 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# The server, with a home of its own (no user settings), Japanese engine.
-HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 >"$out/server.out" 2>&1 &
-SERVER_PID=$!
-deadline=$((SECONDS + 15))
-until xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=uim'; do
+# start_server [OPTION...]: the server, with a home of its own (no user
+# settings) and its Japanese engine; fails when it does not come up.
+start_server() {
+  HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 "$@" >"$out/server.out" 2>&1 &
+  SERVER_PID=$!
+  wait_until 15 server_listed || fail "the input-method server did not start: $(cat "$out/server.out")"
+}
+server_listed() {
   kill -0 "$SERVER_PID" 2>/dev/null || fail "the input-method server ended: $(cat "$out/server.out")"
-  [ $SECONDS -lt $deadline ] || fail "the input-method server did not start: $(cat "$out/server.out")"
-  sleep 0.1
-done
+  xprop -root XIM_SERVERS 2>/dev/null | grep -q '@server=uim'
+}
+# stop_server: ends it; its name stays listed (a dead server's does), so the
+# list goes too, and the next server's listing says it is up.
+stop_server() {
+  kill "$SERVER_PID" 2>/dev/null || true
+  wait "$SERVER_PID" 2>/dev/null || true
+  SERVER_PID=""
+  xprop -root -remove XIM_SERVERS
+}
 
 # start_voran [env assignments...]: starts the calculator, waits for the form.
 start_voran() {
@@ -110,11 +123,50 @@ overlay_is() {
   [[ $ROW =~ $1 ]]
 }
 
+# end_voran: Esc ends the calculator with status 0.
+end_voran() {
+  xdotool key Escape
+  wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "$1: Esc did not end the calculator"
+  local status=0
+  wait "$VORAN_PID" || status=$?
+  VORAN_PID=""
+  [ "$status" = 0 ] || fail "$1: exit status $status"
+}
+
+worked_example=(42.5 10 43.5 43.0 15 43.25 120)
+
+# type_through_the_input_method: the worked example, each reading typed,
+# made full width (F9), committed, then Enter for the line; the report.
+type_through_the_input_method() {
+  local reading
+  for reading in "${worked_example[@]}"; do
+    xdotool type --delay 80 "$reading"
+    xdotool key F9
+    # The whole reading is the target, the caret's bar after it.
+    wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "$1, $reading: not made full width: $ROW"
+    xdotool key Return
+    wait_until 10 overlay_is '^w:1?[0-9]$' || fail "$1, $reading: not committed: $ROW"
+    xdotool key Return
+  done
+  wait_until 20 page_matches "$expected/calculator_report.png" || fail "$1: the report differs from the expected page"
+}
+
+# type_plainly: the worked example typed as plain keys; the report.
+type_plainly() {
+  local reading
+  for reading in "${worked_example[@]}"; do
+    xdotool type --delay 60 "$reading"
+    xdotool key Return
+  done
+  wait_until 20 page_matches "$expected/calculator_report.png" || fail "$1: the report differs from the expected page"
+}
+
 # --- A conversion in the overlay, then committed. ---
+start_server
 start_voran XMODIFIERS=@im=uim
 xdotool key shift+space  # the engine's switch: on
 xdotool type --delay 80 kyouhaiitenki
-# Typed, not converted: one light input run after the page, the caret's bar at the end.
+# Typed, not converted: light all along, the caret's bar at the end.
 wait_until 10 overlay_is '^w:[0-9]+$' || fail "the typed text was not shown: $ROW"
 cp "$out/top.png" "$out/typed.png"
 xdotool key space
@@ -127,7 +179,7 @@ read -r bar target rest <<<"$ROW"
 [ "${target#b:}" -gt 60 ] || fail "the target clause is too narrow: $ROW"
 [ "${rest#w:}" -gt 60 ] || fail "the converted rest is too narrow: $ROW"
 # The target's own text: light glyph pixels on its dark ground.
-target_x=$((870 - ${bar#w:} - ${target#b:} - ${rest#w:} + ${bar#w:}))
+target_x=$((870 - ${target#b:} - ${rest#w:}))
 glyphs=$(convert "$out/composing.png" -crop "${target#b:}x28+${target_x}+2" +repage -colorspace gray \
          -threshold 50% -format '%[fx:mean>0.05?1:0]' info:)
 [ "$glyphs" = 1 ] || fail "no text in the target clause"
@@ -140,35 +192,33 @@ wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition was not cleared:
 wait_until 20 page_matches "$expected/calculator_form.png" || fail "the committed sentence changed the form"
 
 # --- The worked example, typed as full-width text through the input method. ---
-# Each reading: typed, made full width (F9), committed, then Enter for the line.
-for reading in 42.5 10 43.5 43.0 15 43.25 120; do
-  xdotool type --delay 80 "$reading"
-  xdotool key F9
-  # The whole reading is the target, the caret's bar after it.
-  wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "$reading: not made full width: $ROW"
-  xdotool key Return
-  wait_until 10 overlay_is '^w:1?[0-9]$' || fail "$reading: not committed: $ROW"
-  xdotool key Return
-done
-wait_until 20 page_matches "$expected/calculator_report.png" || fail "the report differs from the expected page"
+type_through_the_input_method "answering at once"
 cp "$out/shot.png" "$out/report.png"
-xdotool key Escape
-wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "Esc did not end the calculator"
-status=0
-wait "$VORAN_PID" || status=$?
-VORAN_PID=""
-[ "$status" = 0 ] || fail "exit status $status"
+end_voran "answering at once"
+
+# --- The server goes away in the middle of a composition. ---
+start_voran XMODIFIERS=@im=uim
+xdotool key shift+space
+xdotool type --delay 80 kyou
+# Three kana and the bar: wider than two kana.
+wait_until 10 overlay_is '^w:([6-9][0-9]|[1-9][0-9]{2,})$' || fail "the composition before the server ended was not shown: $ROW"
+stop_server
+wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition did not end with its server: $ROW"
+type_plainly "after the server ended"
+end_voran "after the server ended"
+
+# --- A server that answers later (on-demand synchronous). ---
+start_server --async
+start_voran XMODIFIERS=@im=uim
+xdotool key shift+space
+type_through_the_input_method "answering later"
+end_voran "answering later"
+stop_server
 
 # --- An input method named but not served: the keyboard as without one. ---
 start_voran XMODIFIERS=@im=absent
-for reading in 42.5 10 43.5 43.0 15 43.25 120; do
-  xdotool type --delay 60 "$reading"
-  xdotool key Return
-done
-wait_until 20 page_matches "$expected/calculator_report.png" || fail "without a server: the report differs"
-xdotool key Escape
-wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "without a server: Esc did not end the calculator"
-VORAN_PID=""
+type_plainly "without a server"
+end_voran "without a server"
 
 grep -v '^ALSA' "$out/voran.err" >"$out/stderr_other.txt" || true
 [ ! -s "$out/stderr_other.txt" ] || fail "the calculator wrote to stderr: $(cat "$out/stderr_other.txt")"
