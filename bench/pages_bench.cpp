@@ -1,7 +1,7 @@
 // Page costs: building the blend tables, and clearing the calculator's page.
 #include <benchmark/benchmark.h>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/pixels.h"

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/window.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"

@@ -3,7 +3,7 @@
 // page in the 20-pixel monospaced italic face.
 #include <benchmark/benchmark.h>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "tests/console/screen/report_page.h"

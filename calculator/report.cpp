@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calculator/statement.h"
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/picture_format.h"
 #include "console/screen/print.h"
 #include "console/screen/text_cursor.h"

@@ -7,7 +7,7 @@
 #include "calculator/report.h"
 #include "calculator/statement.h"
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/window.h"
 #include "console/input/key_buffer.h"
 #include "console/input/line_input.h"

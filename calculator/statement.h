@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 

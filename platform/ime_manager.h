@@ -6,17 +6,12 @@
 // Without an installed context the desktop's own serves: the X input method
 // that XMODIFIERS names, when its server runs (platform/x11/x11_ime_manager),
 // else a context that holds no composition, is closed and sends nothing.
-// Tests and demonstration programs install a FakeInputContext that holds a
-// composition of their choosing.
+// Tests install a context that holds a composition of their choosing.
 //
 // Needs: keyboard_hook (window messages).
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <string>
-#include <vector>
 
 #include "platform/keyboard_hook.h"
 
@@ -76,36 +71,5 @@ void set_desktop_input_context(InputContext* context);
 // one is served. X11: the server that XMODIFIERS names, in the user's locale;
 // SDL is then kept from opening it too. Nothing happens without one.
 void open_desktop_input_method();
-
-// A context whose composition its owner sets. Safe to set from one thread
-// while another reads it.
-class FakeInputContext final : public InputContext {
- public:
-  // The composition string with one attribute per unit, its clause
-  // boundaries (first 0, last the length) and its cursor.
-  void set_composition(std::u16string text, std::vector<std::uint8_t> attributes,
-                       std::vector<std::uint32_t> clauses, std::int32_t cursor);
-  void set_result(std::u16string text);
-  void set_open(bool open);
-  // Queues a window message for the window's procedure.
-  void send(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam);
-
-  std::int32_t composition_bytes(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
-  std::int32_t composition_units(std::uint32_t index, void* buffer, std::uint32_t bytes) override;
-  bool open_status() override;
-  bool next_message(WindowMessage& message) override;
-
- private:
-  std::int32_t copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes);
-
-  std::mutex mutex_;
-  std::u16string composition_;
-  std::vector<std::uint8_t> attributes_;
-  std::vector<std::uint32_t> clauses_;
-  std::int32_t cursor_ = 0;
-  std::u16string result_;
-  bool open_ = false;
-  std::deque<WindowMessage> messages_;
-};
 
 }  // namespace voran::platform

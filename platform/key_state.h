@@ -7,7 +7,7 @@
 // the desktop keeps no Scroll Lock state, the stand-in keeps it from the key
 // presses that reach the window. Without a display every key reads 0.
 //
-// Needs: X11 (optional at run time).
+// Needs: platform/x11/x11_key_state (the X side; optional at run time).
 #pragma once
 
 #include <cstdint>

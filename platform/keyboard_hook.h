@@ -11,8 +11,7 @@
 // display (or a window system other than X11) nothing arrives by itself and
 // messages are fed with dispatch_window_message.
 //
-// Needs: SDL (the window's display), X11 (keyboard extension),
-// x11/x11_ime_manager (the desktop's input method).
+// Needs: platform/x11/x11_keyboard_hook (the X side).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/x11_message_box.h"
+#include "platform/x11/x11_message_box.h"
 
 namespace voran::platform {
 

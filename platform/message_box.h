@@ -3,7 +3,7 @@
 // a display connection of its own, so the main thread keeps presenting.
 // Without a display it writes the title and text to standard error.
 //
-// Needs: X11 (optional at run time).
+// Needs: platform/x11/x11_message_box (the X side; optional at run time).
 #pragma once
 
 #include <string>

@@ -2,28 +2,15 @@
 // window every call fails (the headless fallback).
 #include "platform/window_placement.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
-#include "platform/window_placement_x11.h"
+#include "platform/x11/x11_window_placement.h"
 
 namespace voran::platform {
 
-void prepare_window_threads() { XInitThreads(); }
+void prepare_window_threads() { x11::prepare_threads(); }
 
 bool sdl_native_window(NativeWindow& window) {
   window = NativeWindow{};
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) <= 0) return false;
-  if (info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) return false;
-  window.display = info.info.x11.display;
-  window.managed = info.info.x11.wmwindow;
-  window.full_screen = info.info.x11.fswindow;
-  window.lock = info.info.x11.lock_func;
-  window.unlock = info.info.x11.unlock_func;
-  return window.valid();
+  return x11::sdl_window(window);
 }
 
 bool desktop_rect(const NativeWindow& window, Rect& rect) {

@@ -7,7 +7,7 @@
 // the work; where SDL has no window-system window (the dummy video driver) the
 // headless fallback reports failure for every call and changes nothing.
 //
-// Needs: SDL (window-manager information), X11.
+// Needs: platform/x11/x11_window_placement (the X side).
 #pragma once
 
 #include <cstdint>

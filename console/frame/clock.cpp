@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 
 namespace voran {
 

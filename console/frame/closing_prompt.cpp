@@ -1,5 +1,5 @@
 // The end of a script that runs past its last statement.
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/threads.h"
 #include "console/input/key_buffer.h"
 #include "console/screen/image.h"

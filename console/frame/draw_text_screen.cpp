@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/frame/cursor_rule.h"
-#include "console/screen/code_page.h"
+#include "console/runtime/code_page.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 

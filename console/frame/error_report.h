@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 
 namespace voran {
 

@@ -7,7 +7,7 @@
 #include "console/frame/arrow_cursor.h"
 #include "console/frame/clock.h"
 #include "console/frame/ime_overlay.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/threads.h"
 #include "console/frame/window.h"
 #include "console/input/keyboard.h"

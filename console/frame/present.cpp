@@ -4,7 +4,7 @@
 #include "console/frame/draw_page.h"
 #include "console/frame/draw_text_screen.h"
 #include "console/frame/fullscreen.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/video.h"
 #include "console/frame/window.h"
 #include "console/screen/image.h"

@@ -10,18 +10,19 @@
 #include "console/frame/arrow_cursor.h"
 #include "console/frame/clock.h"
 #include "console/frame/command_line.h"
+#include "console/frame/critical_error_box.h"
 #include "console/frame/fullscreen.h"
 #include "console/frame/ime_overlay.h"
 #include "console/frame/main_loop.h"
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/threads.h"
 #include "console/frame/timer.h"
 #include "console/frame/window_icon.h"
 #include "console/frame/working_folder.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
@@ -53,6 +54,9 @@ void read_fullscreen_modes() {
 }  // namespace
 
 int process_main(int argc, char** argv, ProgramEntry entry) {
+  // Critical errors show their box from the first step on.
+  install_critical_error_box();
+
   // Timed events: slot 0 in use, nothing attached. (Key traps are not part of
   // this program.)
   reset_timer_table();

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "console/frame/error_report.h"
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "platform/message_box.h"
 #include "platform/sleep.h"
 #include "platform/window_placement.h"

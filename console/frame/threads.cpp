@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/timer.h"
 #include "platform/sleep.h"
 

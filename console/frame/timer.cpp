@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace voran {

@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include "console/frame/draw_text_screen.h"
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/window_centring.h"
 #include "console/screen/image.h"
 #include "platform/sleep.h"

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "console/frame/errors.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/low_memory.h"
 #include "platform/sleep.h"
 
 namespace voran {

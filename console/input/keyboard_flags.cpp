@@ -4,7 +4,7 @@
 
 #include "console/input/keyboard.h"
 #include "console/input/keyboard_held_keys.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 
 namespace voran {
 

@@ -3,7 +3,7 @@
 // switches away does not keep typing.
 #include <SDL/SDL.h>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/keyboard.h"
 
 namespace voran {

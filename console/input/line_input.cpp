@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/number_reader.h"
 #include "console/screen/font_table.h"

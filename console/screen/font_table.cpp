@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
-#include "console/screen/code_page.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
+#include "console/runtime/code_page.h"
 #include "console/screen/image.h"
 #include "console/screen/present_pause.h"
 #include "platform/windows_path.h"

@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/palettes.h"
 #include "console/screen/pixels.h"

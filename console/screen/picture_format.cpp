@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 
 namespace voran {
 

@@ -14,7 +14,7 @@
 // is not finite, 13 when a number meets a text field or a text a numeric one.
 // While an error is pending every call does nothing and returns 0.
 //
-// Needs: console/frame/errors.
+// Needs: console/runtime/errors.
 #pragma once
 
 #include <cstdint>

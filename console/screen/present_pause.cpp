@@ -1,6 +1,6 @@
 #include "console/screen/present_pause.h"
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace voran {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"

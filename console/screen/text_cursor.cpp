@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/pixels.h"

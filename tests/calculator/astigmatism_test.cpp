@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/picture_format.h"
 
 namespace voran {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "calculator/script.h"
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/print.h"

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "tests/support/fake_input_context.h"
+
 namespace {
 
 using namespace voran::platform;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 
 namespace voran {
 namespace {

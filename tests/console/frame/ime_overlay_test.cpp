@@ -19,9 +19,10 @@
 #include "console/ime/input_method.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "console/screen/font_table.h"
 #include "platform/ime_manager.h"
+#include "tests/support/fake_input_context.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/frame/fullscreen.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/video.h"
 #include "console/frame/window.h"
 #include "console/screen/font_table.h"

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/threads.h"
 #include "platform/sleep.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 namespace {

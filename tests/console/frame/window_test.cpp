@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 namespace {

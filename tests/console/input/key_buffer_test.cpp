@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/frame/errors.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/low_memory.h"
 #include "platform/sleep.h"
 
 namespace voran {

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "console/input/number_reader.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"

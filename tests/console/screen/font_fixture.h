@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/text_cursor.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 
 namespace voran {
 namespace {

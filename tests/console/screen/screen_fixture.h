@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/frame/errors.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/present_pause.h"

@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/frame/window.h"
 #include "console/input/key_buffer.h"
 #include "console/screen/image.h"

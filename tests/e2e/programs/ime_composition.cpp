@@ -9,9 +9,10 @@
 #include <string>
 
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "platform/ime_manager.h"
+#include "tests/support/fake_input_context.h"
 #include "platform/sleep.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/frame/program.h"
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "platform/sleep.h"
 
 namespace {

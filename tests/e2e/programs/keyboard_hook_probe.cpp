@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 
 using namespace voran;
 

@@ -1,4 +1,4 @@
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 

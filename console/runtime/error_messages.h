@@ -4,7 +4,7 @@
 // Needs: nothing.
 #pragma once
 
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 
 namespace voran {
 

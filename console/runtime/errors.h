@@ -3,9 +3,12 @@
 // Console operations return no status: a failing operation calls raise_error,
 // the first error of a statement wins and stays pending until the statement
 // check after that statement reports it. Critical codes show an OK box and end
-// the process with status 0 at once, from whichever thread raised them.
+// the process with status 0 at once, from whichever thread raised them: the
+// frame installs the handler that shows their box; until it does (and in
+// tools and tests without a window) the box's title and text go to standard
+// error.
 //
-// Needs: shared_words (event flag), platform/message_box.
+// Needs: shared_words (event flag), error_messages.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +38,13 @@ const char* error_message(ErrorCode code);
 
 // True for the codes that raise_error ends the process with.
 bool is_critical_code(ErrorCode code);
+
+// Shows the box of a critical error (title and text) and waits until it is
+// closed. raise_error ends the process with status 0 when it returns.
+using CriticalErrorHandler = void (*)(const char* title, const char* text);
+
+// Installs handler for every later critical error; nullptr brings back the
+// report on standard error.
+void set_critical_error_handler(CriticalErrorHandler handler);
 
 }  // namespace voran

@@ -1,10 +1,19 @@
-// window_placement_x11: the X11 backend of window_placement. Platform-internal;
-// every function expects a valid window whose display is an X Display.
+// x11_window_placement: the X11 backend of window_placement. Platform-internal;
+// the calls after sdl_window expect a valid window whose display is an X
+// Display.
+//
+// Needs: SDL (window-manager information), Xlib.
 #pragma once
 
 #include "platform/window_placement.h"
 
 namespace voran::platform::x11 {
+
+// Lets more than one thread use an X connection (before SDL opens its own).
+void prepare_threads();
+
+// SDL's window when SDL shows it on an X display; false otherwise.
+bool sdl_window(NativeWindow& window);
 
 bool desktop_rect(const NativeWindow& window, Rect& rect);
 bool window_rect(const NativeWindow& window, Rect& rect);

@@ -1,4 +1,4 @@
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 
 namespace voran {
 

@@ -1,4 +1,4 @@
-#include "console/frame/error_messages.h"
+#include "console/runtime/error_messages.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/frame/shared_words.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 namespace {

@@ -1,5 +1,7 @@
-#include "platform/window_placement_x11.h"
+#include "platform/x11/x11_window_placement.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -49,6 +51,21 @@ void frame_extents(Display* display, Window window, long extents[4]) {
 }
 
 }  // namespace
+
+void prepare_threads() { XInitThreads(); }
+
+bool sdl_window(NativeWindow& window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) <= 0) return false;
+  if (info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) return false;
+  window.display = info.info.x11.display;
+  window.managed = info.info.x11.wmwindow;
+  window.full_screen = info.info.x11.fswindow;
+  window.lock = info.info.x11.lock_func;
+  window.unlock = info.info.x11.unlock_func;
+  return window.valid();
+}
 
 bool desktop_rect(const NativeWindow& window, Rect& rect) {
   ConnectionLock lock(window);

@@ -1,21 +1,41 @@
-#include "console/frame/errors.h"
+#include "console/runtime/errors.h"
+
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <thread>
 
-#include "console/frame/error_messages.h"
-#include "console/frame/shared_words.h"
-#include "platform/message_box.h"
-#include "platform/sleep.h"
+#include "console/runtime/error_messages.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 
 namespace {
 
 std::atomic<ErrorCode> pending{0};
+std::atomic<CriticalErrorHandler> critical_handler{nullptr};
 std::atomic<bool> critical_box_shown{false};
+
+// write(2) directly: no stdio lock, so this works from any thread, even one
+// that was interrupted inside stdio.
+void write_to_standard_error(const char* bytes) {
+  std::size_t left = std::strlen(bytes);
+  while (left > 0) {
+    ssize_t written = ::write(STDERR_FILENO, bytes, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
 
 // Shows the critical box, then ends the process with status 0. _Exit, not exit:
 // this may run on any thread while the others still draw, present and hold
@@ -27,9 +47,16 @@ std::atomic<bool> critical_box_shown{false};
 [[noreturn]] void end_with_critical_error(const CriticalErrorBox& box) {
   if (critical_box_shown.exchange(true)) {
     // Another thread's critical box is up and ends the process when closed.
-    for (;;) platform::sleep_ms(64);
+    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(64));
   }
-  platform::message_box(box.title, box.text, platform::BoxButtons::ok, true);
+  if (CriticalErrorHandler handler = critical_handler.load()) {
+    handler(box.title, box.text);
+  } else {
+    write_to_standard_error(box.title);
+    write_to_standard_error("\n");
+    write_to_standard_error(box.text);
+    write_to_standard_error("\n");
+  }
   std::_Exit(0);
 }
 
@@ -57,5 +84,7 @@ void restore_pending_error(ErrorCode code) {
 }
 
 bool is_critical_code(ErrorCode code) { return critical_error_box(code).text != nullptr; }
+
+void set_critical_error_handler(CriticalErrorHandler handler) { critical_handler.store(handler); }
 
 }  // namespace voran
