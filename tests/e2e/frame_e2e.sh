@@ -75,12 +75,15 @@ until info=$(xwininfo -id "$id") && grep -q 'Width: 870' <<<"$info" && grep -q '
 done
 grep -q 'Height: 600' <<<"$info" || fail "window height: $info"
 grep -q 'Absolute upper-left Y:  240' <<<"$info" || fail "window not centred down: $info"
-# The window shows the page one pixel for one pixel.
-sleep 0.2
-import -window "$id" "$out/window.png"
-convert "$out/window.png" -depth 8 rgb:"$out/window.rgb"
+# The window shows the page one pixel for one pixel (once the next frame has
+# been presented).
 tail -c $((870 * 600 * 3)) "$out/page.ppm" >"$out/page.rgb"
-cmp -s "$out/window.rgb" "$out/page.rgb" || fail "window pixels differ from the page ($(cmp "$out/window.rgb" "$out/page.rgb"))"
+deadline=$((SECONDS + 5))
+until import -window "$id" "$out/window.png" && convert "$out/window.png" -depth 8 rgb:"$out/window.rgb" &&
+      cmp -s "$out/window.rgb" "$out/page.rgb"; do
+  [ $SECONDS -lt $deadline ] || fail "window pixels differ from the page ($(cmp "$out/window.rgb" "$out/page.rgb"))"
+  sleep 0.1
+done
 # Alt+Enter: full screen in the screen's only mode, 1920 x 1080, the page
 # centred on black; that mode is not 4:3, so the second press goes back to
 # the window.
@@ -90,10 +93,13 @@ until xwininfo -root -tree | grep -q '"Frame Probe".* 1920x1080+'; do
   [ $SECONDS -lt $deadline ] || fail "Alt+Enter did not go full screen: $(xwininfo -root -tree | grep -A2 Frame)"
   sleep 0.05
 done
-sleep 0.3
-import -window root "$out/full_screen.png"
-convert "$out/full_screen.png" -crop 870x600+525+240 +repage -depth 8 rgb:"$out/full_screen.rgb"
-cmp -s "$out/full_screen.rgb" "$out/page.rgb" || fail "full screen: the page is not centred pixel for pixel"
+deadline=$((SECONDS + 5))
+until import -window root "$out/full_screen.png" &&
+      convert "$out/full_screen.png" -crop 870x600+525+240 +repage -depth 8 rgb:"$out/full_screen.rgb" &&
+      cmp -s "$out/full_screen.rgb" "$out/page.rgb"; do
+  [ $SECONDS -lt $deadline ] || fail "full screen: the page is not centred pixel for pixel"
+  sleep 0.1
+done
 [ "$(convert "$out/full_screen.png" -crop 525x1080+0+0 +repage -unique-colors -depth 8 txt:- | grep -c '^[0-9]')" = 1 ] &&
   convert "$out/full_screen.png" -crop 1x1+0+0 -depth 8 txt:- | grep -q '#000000' || fail "full screen: the border is not black"
 xdotool key alt+Return

@@ -414,9 +414,13 @@ TEST_F(ImageTest, ScreenChangeWaitsForThePresenter) {
   std::atomic<bool> done{false};
   std::atomic<int> acknowledged{0};
   std::thread presenter([&] {
+    // Counts a request before granting it: a grant of a request it had not
+    // yet seen would go uncounted.
     while (!done.load()) {
-      if (present_pause.load() == 1) acknowledged.fetch_add(1);
-      acknowledge_present_pause();
+      if (present_pause.load() == 1) {
+        acknowledged.fetch_add(1);
+        acknowledge_present_pause();
+      }
     }
   });
   select_screen(page, 0, 0, 0, 0, 1);
