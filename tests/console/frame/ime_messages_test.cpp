@@ -15,7 +15,7 @@
 #include "console/ime/input_method.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
-#include "console/input/low_memory.h"
+#include "console/runtime/low_memory.h"
 #include "platform/ime_composition.h"
 
 namespace {
