@@ -236,8 +236,11 @@ void put_back_late_keys() {
     event.xany.display = xim.sdl_display;
     const unsigned int keycode = event.xkey.keycode & 0xFF;
     if (event.type == KeyPress) {
+      // Only its own release: one held since an earlier press is stale.
       XEvent& release = xim.held_release[keycode];
-      if (release.type == KeyRelease) XPutBackEvent(xim.sdl_display, &release);
+      if (release.type == KeyRelease && release.xkey.time >= event.xkey.time) {
+        XPutBackEvent(xim.sdl_display, &release);
+      }
       release = XEvent{};
     }
     XPutBackEvent(xim.sdl_display, &event);
