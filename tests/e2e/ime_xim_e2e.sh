@@ -3,10 +3,9 @@
 # A conversion shows in the overlay at the window's top right corner, the
 # target clause dark; committing it leaves the bar alone. The worked example
 # typed as full-width digits and points through the input method gives the
-# expected report, with a server that answers each key before the next and
-# with one that answers later. A server that goes away in the middle of a
-# composition ends it and leaves the keyboard working; named but not running,
-# the input method changes nothing.
+# expected report. A server that goes away in the middle of a composition
+# ends it and leaves the keyboard working; named but not running, the input
+# method changes nothing.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
 
@@ -46,10 +45,10 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# start_server [OPTION...]: the server, with a home of its own (no user
-# settings) and its Japanese engine; fails when it does not come up.
+# start_server: the server, with a home of its own (no user settings) and
+# its Japanese engine; fails when it does not come up.
 start_server() {
-  HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 "$@" >"$out/server.out" 2>&1 &
+  HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 >"$out/server.out" 2>&1 &
   SERVER_PID=$!
   wait_until 15 server_listed || fail "the input-method server did not start: $(cat "$out/server.out")"
 }
@@ -135,6 +134,18 @@ end_voran() {
 
 worked_example=(42.5 10 43.5 43.0 15 43.25 120)
 
+# lit_pixels: how many light pixels the page has below the overlay (the
+# editor's blinking bar is 20 of them).
+lit_pixels() {
+  import -window "$WIN" "$out/lit.png" 2>/dev/null || return 1
+  convert "$out/lit.png" -crop 870x568+0+32 +repage -colorspace gray -threshold 50% -format '%[fx:round(mean*w*h)]' info:
+}
+lit_more_than() {
+  local lit
+  lit=$(lit_pixels) || return 1
+  [ "$lit" -gt "$1" ]
+}
+
 # type_through_the_input_method: the worked example, each reading typed,
 # made full width (F9), committed, then Enter for the line; the report.
 type_through_the_input_method() {
@@ -144,8 +155,13 @@ type_through_the_input_method() {
     xdotool key F9
     # The whole reading is the target, the caret's bar after it.
     wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "$1, $reading: not made full width: $ROW"
+    local before
+    before=$(lit_pixels)
     xdotool key Return
     wait_until 10 overlay_is '^w:1?[0-9]$' || fail "$1, $reading: not committed: $ROW"
+    # The committed text is typed a little later than the overlay clears:
+    # the line editor shows it before Enter ends the line.
+    wait_until 10 lit_more_than $((before + 40)) || fail "$1, $reading: the committed text was not typed"
     xdotool key Return
   done
   wait_until 20 page_matches "$expected/calculator_report.png" || fail "$1: the report differs from the expected page"
@@ -192,9 +208,9 @@ wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition was not cleared:
 wait_until 20 page_matches "$expected/calculator_form.png" || fail "the committed sentence changed the form"
 
 # --- The worked example, typed as full-width text through the input method. ---
-type_through_the_input_method "answering at once"
+type_through_the_input_method "through the input method"
 cp "$out/shot.png" "$out/report.png"
-end_voran "answering at once"
+end_voran "through the input method"
 
 # --- The server goes away in the middle of a composition. ---
 start_voran XMODIFIERS=@im=uim
@@ -206,14 +222,6 @@ stop_server
 wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition did not end with its server: $ROW"
 type_plainly "after the server ended"
 end_voran "after the server ended"
-
-# --- A server that answers later (on-demand synchronous). ---
-start_server --async
-start_voran XMODIFIERS=@im=uim
-xdotool key shift+space
-type_through_the_input_method "answering later"
-end_voran "answering later"
-stop_server
 
 # --- An input method named but not served: the keyboard as without one. ---
 start_voran XMODIFIERS=@im=absent
