@@ -1,5 +1,6 @@
 #include "series/reading.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "console/input/number_reader.h"
@@ -34,11 +35,42 @@ Reading read_typed_reading(std::string_view text) {
   return {ReadingStatus::ok, value};
 }
 
+namespace {
+
+// FNV-1a: short texts, few instructions.
+std::size_t hash_of(std::string_view text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
 Reading ReadingCache::read(std::string_view text) {
-  if (auto found = known_.find(text); found != known_.end()) return found->second;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash_of(text) & mask;
+  while (slots_[i].used) {
+    if (slots_[i].text == text) return slots_[i].reading;
+    i = (i + 1) & mask;
+  }
   const Reading reading = read_typed_reading(text);
-  if (known_.size() < max_entries) known_.emplace(std::string(text), reading);
+  if (entries_ >= max_entries) return reading;
+  slots_[i] = {std::string(text), reading, true};
+  // At most half full, so that probes stay short.
+  if (++entries_ * 2 > slots_.size()) grow();
   return reading;
+}
+
+void ReadingCache::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (Slot& slot : old) {
+    if (!slot.used) continue;
+    std::size_t i = hash_of(slot.text) & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
+    slots_[i] = std::move(slot);
+  }
 }
 
 }  // namespace voran::series

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace voran::series {
 
@@ -32,13 +32,18 @@ class ReadingCache {
   Reading read(std::string_view text);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Open addressing over a power-of-two table: a series repeats the same few
+  // hundred texts, and a lookup is most of the work of taking a row.
+  struct Slot {
+    std::string text;
+    Reading reading;
+    bool used = false;
   };
   // A series of unique texts stops adding beyond this many.
   static constexpr std::size_t max_entries = 1 << 16;
-  std::unordered_map<std::string, Reading, Hash, std::equal_to<>> known_;
+  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+  std::size_t entries_ = 0;
+  void grow();
 };
 
 }  // namespace voran::series

@@ -10,6 +10,28 @@ namespace {
 enum class Kind { k, axis, wound };
 constexpr std::array<Kind, 7> column_kinds{Kind::k, Kind::axis, Kind::k, Kind::k, Kind::axis, Kind::k, Kind::wound};
 
+struct Turn {
+  double cos = 1;
+  double sin = 0;
+};
+
+Turn turn_by(double wound) {
+  const double turn = -2 * wound * std::numbers::pi / 180;
+  return {std::cos(turn), std::sin(turn)};
+}
+
+// The turns of the whole wound meridians, worked out once by the same
+// expression (the dialogue's wound is a whole number of degrees).
+Turn wound_turn(double wound) {
+  static const std::array<Turn, 180> whole = [] {
+    std::array<Turn, 180> turns;
+    for (int w = 0; w < 180; ++w) turns[static_cast<std::size_t>(w)] = turn_by(w);
+    return turns;
+  }();
+  if (wound == std::trunc(wound)) return whole[static_cast<std::size_t>(wound)];
+  return turn_by(wound);
+}
+
 }  // namespace
 
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
@@ -55,9 +77,8 @@ CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result)
   // Turning a meridian by -w turns its double-angle vector by -2w.
   double wound = std::fmod(static_cast<double>(readings.entry_wound), 180.0);
   if (wound < 0) wound += 180.0;
-  const double turn = -2 * wound * std::numbers::pi / 180;
-  const double c = std::cos(turn), s = std::sin(turn);
-  v.wound_sia = {c * v.sia.x - s * v.sia.y, s * v.sia.x + c * v.sia.y};
+  const Turn turn = wound_turn(wound);
+  v.wound_sia = {turn.cos * v.sia.x - turn.sin * v.sia.y, turn.sin * v.sia.x + turn.cos * v.sia.y};
   v.wtw = result.wtw;
   v.atw = result.atw;
   return v;

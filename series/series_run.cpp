@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "calculator/case_fields.h"
+#include "series/case_batches.h"
 #include "series/csv_source.h"
 
 namespace voran::series {
@@ -35,21 +37,26 @@ std::optional<std::size_t> find_column(const std::vector<std::string>& header, s
 
 using Groups = std::map<std::string, SummaryBuilder, std::less<>>;
 
+// Rows to a batch: enough that handing a batch over costs little beside
+// taking its rows, few enough that the batches in flight stay small.
+constexpr std::size_t batch_rows = 4096;
+
+unsigned workers_for(int asked) { return asked < 0 ? default_workers() : static_cast<unsigned>(asked); }
+
 class Run {
  public:
   Run(const SeriesOptions& options, SeriesResult& result, std::string& message, const SeriesListener& listener)
       : options_(options), result_(result), message_(message), listener_(listener), all_(options.summary),
-        groups_(options.group_by.size()) {}
+        groups_(options.group_by.size()), workers_(workers_for(options.workers)) {}
 
   SeriesStatus go() {
     for (const std::string& file : options_.files) total_bytes_ += size_of(file);
     for (const std::string& file : options_.files)
       if (!read_file(file)) return SeriesStatus::input_error;
     if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
-    result_.all = all_.finish();
+    result_.all = all_.take();
     for (std::size_t g = 0; g < groups_.size(); ++g)
-      for (const auto& [value, builder] : groups_[g])
-        result_.groups.push_back({options_.group_by[g], value, builder.finish()});
+      for (auto& [value, builder] : groups_[g]) result_.groups.push_back({options_.group_by[g], value, builder.take()});
     return SeriesStatus::ok;
   }
 
@@ -87,6 +94,7 @@ class Run {
     if (listener_.progress)
       progress = [&](std::uint64_t bytes) { listener_.progress(before + bytes, total_bytes_); };
     std::string error = read_csv(stream, [this](const CsvRecord& record) { return take(record); }, progress);
+    finish_batches();
     done_bytes_ = before + size_of(file);
     if (!error.empty()) return fail(file + ": " + error);
     if (!header_problem_.empty()) return fail(file + ": " + header_problem_);
@@ -125,33 +133,78 @@ class Run {
     if (listener_.rejected) listener_.rejected(result_.rejections.back());
   }
 
+  // A data row goes into the batch being filled; a full batch goes to the
+  // workers, and the oldest batch in flight is summed once there are more
+  // than the workers can be busy with.
   bool take(const CsvRecord& record) {
     if (!have_header_) return take_header(record);
-    ++counts_->read;
-    ++result_.read;
+    if (!filling_) filling_ = spare_batch();
     if (record.fields.size() != header_.size()) {
-      reject(record.line, {}, "wrong number of fields");
-      return true;
+      filling_->add_short_row(record.line);
+    } else {
+      std::array<std::string_view, 7> texts;
+      for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = record.fields[reading_index_[i]];
+      group_cells_.clear();
+      for (std::size_t column : group_index_) group_cells_.push_back(record.fields[column]);
+      filling_->add_row(record.line, texts, group_cells_);
     }
-    std::array<std::string_view, 7> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = record.fields[reading_index_[i]];
-    RowProblem problem;
-    if (!take_case(texts, cache_, case_, problem)) {
-      reject(record.line, std::string(reading_columns[problem.column]), std::move(problem.reason));
-      return true;
-    }
-    ++counts_->used;
-    ++result_.used;
-    if (listener_.used) listener_.used(file_, record.line, case_);
-    if (options_.strict && result_.rejected != 0) return true;  // no summary will be given
-    all_.add(case_.vectors);
-    for (std::size_t g = 0; g < group_index_.size(); ++g) {
-      const std::string_view value = record.fields[group_index_[g]];
-      auto found = groups_[g].find(value);
-      if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), SummaryBuilder(options_.summary)).first;
-      found->second.add(case_.vectors);
+    if (filling_->size() == batch_rows) {
+      workers_.submit(filling_.get());
+      in_flight_.push_back(std::move(filling_));
+      if (in_flight_.size() > workers_.workers()) sum_oldest_batch();
     }
     return true;
+  }
+
+  std::unique_ptr<RowBatch> spare_batch() {
+    if (spare_.empty()) return std::make_unique<RowBatch>();
+    std::unique_ptr<RowBatch> batch = std::move(spare_.back());
+    spare_.pop_back();
+    return batch;
+  }
+
+  void finish_batches() {
+    if (filling_ && filling_->size() != 0) {
+      workers_.submit(filling_.get());
+      in_flight_.push_back(std::move(filling_));
+    }
+    while (!in_flight_.empty()) sum_oldest_batch();
+  }
+
+  void sum_oldest_batch() {
+    std::unique_ptr<RowBatch> batch = std::move(in_flight_.front());
+    in_flight_.pop_front();
+    workers_.wait(batch.get());
+    for (const RowBatch::Row& row : batch->rows()) sum_row(*batch, row);
+    batch->clear();
+    spare_.push_back(std::move(batch));
+  }
+
+  void sum_row(const RowBatch& batch, const RowBatch::Row& row) {
+    ++counts_->read;
+    ++result_.read;
+    if (!row.whole) {
+      reject(row.line, {}, "wrong number of fields");
+      return;
+    }
+    if (!row.taken) {
+      const RowProblem& problem = batch.problem_of(row);
+      reject(row.line, std::string(reading_columns[problem.column]), problem.reason);
+      return;
+    }
+    const SeriesCase& taken = batch.case_of(row);
+    ++counts_->used;
+    ++result_.used;
+    if (listener_.used) listener_.used(file_, row.line, taken);
+    if (options_.strict && result_.rejected != 0) return;  // no summary will be given
+    const CaseMagnitudes& magnitudes = batch.magnitudes_of(row);
+    all_.add(taken.vectors, magnitudes);
+    for (std::size_t g = 0; g < group_index_.size(); ++g) {
+      const std::string_view value = batch.group_cell(row, g);
+      auto found = groups_[g].find(value);
+      if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), SummaryBuilder(options_.summary)).first;
+      found->second.add(taken.vectors, magnitudes);
+    }
   }
 
   const SeriesOptions& options_;
@@ -160,8 +213,11 @@ class Run {
   const SeriesListener& listener_;
   SummaryBuilder all_;
   std::vector<Groups> groups_;
-  ReadingCache cache_;
-  SeriesCase case_;
+  BatchWorkers workers_;
+  std::unique_ptr<RowBatch> filling_;
+  std::deque<std::unique_ptr<RowBatch>> in_flight_;
+  std::vector<std::unique_ptr<RowBatch>> spare_;
+  std::vector<std::string_view> group_cells_;
 
   std::uint64_t total_bytes_ = 0;
   std::uint64_t done_bytes_ = 0;

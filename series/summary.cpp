@@ -41,8 +41,36 @@ std::vector<Vec2> convex_hull(std::vector<Vec2> p) {
 
 }  // namespace
 
+namespace {
+
+double double_angle_radians(double meridian_degrees) { return 2 * meridian_degrees / degrees_per_radian; }
+
+// Cosine and sine of the double angle of every whole meridian from -360 to
+// 360 degrees, worked out once by the same expression as any other meridian,
+// so that taking them from the table changes no digit. The calculator's axes
+// are whole degrees.
+struct WholeMeridians {
+  static constexpr int reach = 360;
+  std::array<double, 2 * reach + 1> cos{}, sin{};
+  WholeMeridians() {
+    for (int m = -reach; m <= reach; ++m) {
+      const double a = double_angle_radians(m);
+      cos[static_cast<std::size_t>(m + reach)] = std::cos(a);
+      sin[static_cast<std::size_t>(m + reach)] = std::sin(a);
+    }
+  }
+};
+
+}  // namespace
+
 Vec2 double_angle(double magnitude, double meridian_degrees) {
-  const double a = 2 * meridian_degrees / degrees_per_radian;
+  static const WholeMeridians whole;
+  if (meridian_degrees >= -WholeMeridians::reach && meridian_degrees <= WholeMeridians::reach &&
+      meridian_degrees == std::trunc(meridian_degrees)) {
+    const auto i = static_cast<std::size_t>(static_cast<int>(meridian_degrees) + WholeMeridians::reach);
+    return {magnitude * whole.cos[i], magnitude * whole.sin[i]};
+  }
+  const double a = double_angle_radians(meridian_degrees);
   return {magnitude * std::cos(a), magnitude * std::sin(a)};
 }
 
@@ -78,10 +106,13 @@ std::optional<double> RunningMoments::sd() const {
   return std::sqrt(m2 / static_cast<double>(n - 1));
 }
 
-void VectorMoments::add(Vec2 v) {
+CaseMagnitudes magnitudes_of(const CaseVectors& c) {
+  return {magnitude_of(c.pre), magnitude_of(c.sia), magnitude_of(c.wound_sia), magnitude_of(c.post)};
+}
+
+void VectorMoments::add(Vec2 v, double r) {
   ++n;
   const double count = static_cast<double>(n);
-  const double r = magnitude_of(v);
   const double dx = v.x - mean_x;
   const double dy = v.y - mean_y;
   const double dr = r - mean_r;
@@ -214,11 +245,11 @@ SummaryBuilder::SummaryBuilder(SummaryOptions options) : options_(options) {
   if (options_.polygon) options_.keep_points = true;
 }
 
-void SummaryBuilder::add(const CaseVectors& c) {
-  pre_.add(c.pre);
-  sia_.add(c.sia);
-  wound_sia_.add(c.wound_sia);
-  post_.add(c.post);
+void SummaryBuilder::add(const CaseVectors& c, const CaseMagnitudes& m) {
+  pre_.add(c.pre, m.pre);
+  sia_.add(c.sia, m.sia);
+  wound_sia_.add(c.wound_sia, m.wound_sia);
+  post_.add(c.post, m.post);
   wtw_.add(c.wtw);
   atw_.add(c.atw);
   if (options_.keep_points) {
@@ -244,16 +275,21 @@ void SummaryBuilder::merge(const SummaryBuilder& later) {
   }
 }
 
-Summary SummaryBuilder::finish() const {
+Summary SummaryBuilder::take() {
   Summary s;
   s.n = pre_.n;
-  s.pre = summarise(pre_, pre_points_, options_.polygon);
-  s.sia = summarise(sia_, sia_points_, options_.polygon);
-  s.wound_sia = summarise(wound_sia_, wound_sia_points_, options_.polygon);
-  s.post = summarise(post_, post_points_, options_.polygon);
+  s.pre = summarise(pre_, std::move(pre_points_), options_.polygon);
+  s.sia = summarise(sia_, std::move(sia_points_), options_.polygon);
+  s.wound_sia = summarise(wound_sia_, std::move(wound_sia_points_), options_.polygon);
+  s.post = summarise(post_, std::move(post_points_), options_.polygon);
   s.wtw = {wtw_.n, wtw_.mean, wtw_.sd()};
   s.atw = {atw_.n, atw_.mean, atw_.sd()};
   return s;
+}
+
+Summary SummaryBuilder::finish() const {
+  SummaryBuilder copy = *this;
+  return copy.take();
 }
 
 }  // namespace voran::series

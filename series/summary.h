@@ -92,6 +92,16 @@ struct CaseVectors {
   double atw = 0;
 };
 
+// The magnitudes of a case's four vectors, which may be worked out on
+// another thread before the case is summed.
+struct CaseMagnitudes {
+  double pre = 0;
+  double sia = 0;
+  double wound_sia = 0;
+  double post = 0;
+};
+CaseMagnitudes magnitudes_of(const CaseVectors& c);
+
 // Running mean and sample variance of one value (Welford).
 struct RunningMoments {
   std::size_t n = 0;
@@ -108,7 +118,8 @@ struct VectorMoments {
   double mean_x = 0, mean_y = 0, mean_r = 0;
   double m2_x = 0, m2_y = 0, c_xy = 0, m2_r = 0;
   std::array<std::size_t, 8> at_most{};  // cases with magnitude <= each limit
-  void add(Vec2 v);
+  void add(Vec2 v) { add(v, magnitude_of(v)); }
+  void add(Vec2 v, double magnitude);  // magnitude: magnitude_of(v)
   void merge(const VectorMoments& other);
 };
 
@@ -120,11 +131,15 @@ struct SummaryOptions {
 class SummaryBuilder {
  public:
   explicit SummaryBuilder(SummaryOptions options = {});
-  void add(const CaseVectors& c);
+  void add(const CaseVectors& c) { add(c, magnitudes_of(c)); }
+  void add(const CaseVectors& c, const CaseMagnitudes& m);  // m: magnitudes_of(c)
   // Takes in the cases of another builder that come after this one's.
   void merge(const SummaryBuilder& later);
   std::size_t count() const { return pre_.n; }
   Summary finish() const;
+  // As finish, handing over the kept points instead of copying them; the
+  // builder is left without points.
+  Summary take();
 
  private:
   SummaryOptions options_;

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "series/plot/density.h"
+#include "series/plot/label_placement.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
 #include "series/plot/style.h"
@@ -43,7 +47,7 @@ void draw_title(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayou
             Down::baseline, {30 * u});
 }
 
-void draw_rings_and_spokes(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+void draw_rings_and_spokes(cairo_t* cr, const PolarLayout& layout) {
   const double u = layout.unit;
   const double cx = layout.centre_x, cy = layout.centre_y, r = layout.radius;
   const double ppd = layout.pixels_per_dioptre();
@@ -62,25 +66,6 @@ void draw_rings_and_spokes(cairo_t* cr, const DoubleAngleFigures& figures, const
   cairo_line_to(cr, cx, cy + r);
   cairo_stroke(cr);
 
-  const auto labels = spoke_labels(figures.quantity);
-  const TextStyle style{28 * u};
-  const double gap = 12 * u;
-  draw_text(cr, labels[0], cx + r + gap, cy, Across::left, Down::middle, style);
-  draw_text(cr, labels[1], cx, cy - r - gap, Across::centre, Down::baseline, style);
-  draw_text(cr, labels[2], cx - r - gap, cy, Across::right, Down::middle, style);
-  draw_text(cr, labels[3], cx, cy + r + gap, Across::centre, Down::top, style);
-}
-
-void draw_ring_labels(cairo_t* cr, const PolarLayout& layout) {
-  const double u = layout.unit;
-  const double ppd = layout.pixels_per_dioptre();
-  for (int ring = 1; ring <= layout.scale.rings; ++ring) {
-    const double d = ring * layout.scale.step;
-    // Just right of the upper spoke, inside the ring, clear of the spoke labels.
-    draw_text(cr, ring_label(d, layout.scale.step), layout.centre_x + 8 * u,
-              layout.centre_y - d * ppd + 6 * u, Across::left, Down::top,
-              {22 * u, false, spoke_colour, true});
-  }
 }
 
 void draw_dots(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
@@ -178,6 +163,80 @@ void draw_figures(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLay
   }
 }
 
+// A label and where it goes.
+struct PlacedText {
+  std::string text;
+  Anchor anchor;
+  TextStyle style;
+  Box box;
+  bool shown = true;
+};
+
+PlacedText placed(cairo_t* cr, std::string text, Anchor anchor, TextStyle style) {
+  const Box box = text_box(anchor.x, anchor.y, anchor.across, anchor.down, text_width(cr, text, style), style.size);
+  return {std::move(text), anchor, style, box, true};
+}
+
+void draw_placed(cairo_t* cr, const PlacedText& label) {
+  if (label.shown) draw_text(cr, label.text, label.anchor.x, label.anchor.y, label.anchor.across, label.anchor.down, label.style);
+}
+
+// Every label of the plot area, placed before anything is drawn so that the
+// centroid's label can keep clear of the others.
+struct PlotLabels {
+  std::vector<PlacedText> fixed;  // the spokes' labels, then the rings'
+  std::optional<PlacedText> centroid;
+};
+
+// Half the width and height of the ellipse's box, in dioptres.
+std::pair<double, double> half_extent(const Ellipse& e) {
+  const double a = e.angle * std::numbers::pi / 180;
+  return {std::hypot(e.semi_major * std::cos(a), e.semi_minor * std::sin(a)),
+          std::hypot(e.semi_major * std::sin(a), e.semi_minor * std::cos(a))};
+}
+
+PlotLabels place_labels(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+  const double u = layout.unit;
+  const double cx = layout.centre_x, cy = layout.centre_y, r = layout.radius;
+  PlotLabels labels;
+  const auto spokes = spoke_labels(figures.quantity);
+  const TextStyle spoke_style{28 * u};
+  const double gap = 12 * u;
+  labels.fixed.push_back(placed(cr, spokes[0], {cx + r + gap, cy, Across::left, Down::middle}, spoke_style));
+  labels.fixed.push_back(placed(cr, spokes[1], {cx, cy - r - gap, Across::centre, Down::baseline}, spoke_style));
+  labels.fixed.push_back(placed(cr, spokes[2], {cx - r - gap, cy, Across::right, Down::middle}, spoke_style));
+  labels.fixed.push_back(placed(cr, spokes[3], {cx, cy + r + gap, Across::centre, Down::top}, spoke_style));
+
+  const double ppd = layout.pixels_per_dioptre();
+  const TextStyle ring_style{22 * u, false, spoke_colour, true};
+  for (int ring = 1; ring <= layout.scale.rings; ++ring) {
+    const double d = ring * layout.scale.step;
+    // Just right of the upper spoke, inside the ring, clear of the spoke labels.
+    labels.fixed.push_back(placed(cr, ring_label(d, layout.scale.step),
+                                  {cx + 8 * u, cy - d * ppd + 6 * u, Across::left, Down::top}, ring_style));
+  }
+
+  if (!finite(figures.centroid)) return labels;
+  const Pixel at = to_pixel(layout, figures.centroid);
+  // Beside the confidence ellipse so that it hides neither the marker nor the ellipse.
+  double reach_x = centroid_radius * u, reach_y = centroid_radius * u;
+  if (figures.confidence && drawable(*figures.confidence)) {
+    const auto [half_width, half_height] = half_extent(*figures.confidence);
+    reach_x = std::max(reach_x, half_width * ppd);
+    reach_y = std::max(reach_y, half_height * ppd);
+  }
+  const TextStyle style{30 * u, true, ink, true};
+  std::string text = centroid_label(figures.centroid_magnitude, figures.centroid_meridian);
+  std::vector<Box> others;
+  for (const PlacedText& label : labels.fixed) others.push_back(label.box);
+  const CentroidLabelPlace place =
+      place_centroid_label(layout, at, reach_x, reach_y, text_width(cr, text, style), style.size, others);
+  for (std::size_t i = 0; i < labels.fixed.size(); ++i)
+    if (place.hidden[i]) labels.fixed[i].shown = false;
+  labels.centroid = PlacedText{std::move(text), place.anchor, style, place.box, true};
+  return labels;
+}
+
 void draw_centroid_marker(cairo_t* cr, double x, double y, double unit) {
   cairo_new_path(cr);
   cairo_arc(cr, x, y, centroid_radius * unit, 0, two_pi);
@@ -188,34 +247,12 @@ void draw_centroid_marker(cairo_t* cr, double x, double y, double unit) {
   cairo_stroke(cr);
 }
 
-// Half the height of the ellipse's box, in dioptres.
-double half_height(const Ellipse& e) {
-  const double a = e.angle * std::numbers::pi / 180;
-  return std::hypot(e.semi_major * std::sin(a), e.semi_minor * std::cos(a));
-}
-
-void draw_centroid(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
+void draw_centroid(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout,
+                   const PlotLabels& labels) {
   if (!finite(figures.centroid)) return;
-  const double u = layout.unit;
   const Pixel at = to_pixel(layout, figures.centroid);
-  draw_centroid_marker(cr, at.x, at.y, u);
-
-  // The label goes above the confidence ellipse so that it hides neither the
-  // marker nor the ellipse; below them when there is no room above.
-  const TextStyle style{30 * u, true, ink, true};
-  const std::string label = centroid_label(figures.centroid_magnitude, figures.centroid_meridian);
-  double reach = centroid_radius * u;
-  if (figures.confidence && drawable(*figures.confidence))
-    reach = std::max(reach, half_height(*figures.confidence) * layout.pixels_per_dioptre());
-  const double gap = 10 * u;
-  const double half_width = text_width(cr, label, style) / 2;
-  const double x = std::clamp(at.x, half_width + gap, layout.width - half_width - gap);
-  const double above = at.y - reach - gap;
-  if (above - style.size > layout.title_bottom) {
-    draw_text(cr, label, x, above, Across::centre, Down::baseline, style);
-  } else {
-    draw_text(cr, label, x, at.y + reach + gap, Across::centre, Down::top, style);
-  }
+  draw_centroid_marker(cr, at.x, at.y, layout.unit);
+  if (labels.centroid) draw_placed(cr, *labels.centroid);
 }
 
 // The legend: the cases on a row of their own, then the centroid and the
@@ -308,7 +345,9 @@ void draw_double_angle(cairo_t* cr, const DoubleAngleFigures& figures, const Pol
   set_colour(cr, background);
   cairo_paint(cr);
   draw_title(cr, figures, layout);
-  draw_rings_and_spokes(cr, figures, layout);
+  draw_rings_and_spokes(cr, layout);
+  const PlotLabels labels = place_labels(cr, figures, layout);
+  for (int spoke = 0; spoke < 4; ++spoke) draw_placed(cr, labels.fixed[static_cast<std::size_t>(spoke)]);
 
   // Figures stay between the title and the legend however far an ellipse reaches.
   cairo_save(cr);
@@ -319,9 +358,9 @@ void draw_double_angle(cairo_t* cr, const DoubleAngleFigures& figures, const Pol
   } else {
     draw_dots(cr, figures, layout);
   }
-  draw_ring_labels(cr, layout);
+  for (std::size_t ring = 4; ring < labels.fixed.size(); ++ring) draw_placed(cr, labels.fixed[ring]);
   draw_figures(cr, figures, layout);
-  draw_centroid(cr, figures, layout);
+  draw_centroid(cr, figures, layout, labels);
   cairo_restore(cr);
 
   draw_legend(cr, figures, layout);

@@ -3,7 +3,8 @@
 // 95 % convex polygon, both 95 % ellipses, the centroid with its label, the
 // title and the legend.
 //
-// Needs: figures, polar_geometry, density, labels, lettering, style, cairo.
+// Needs: figures, polar_geometry, density, labels, label_placement, lettering,
+// style, cairo.
 #pragma once
 
 #include <cairo.h>

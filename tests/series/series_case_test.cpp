@@ -53,6 +53,18 @@ TEST(SeriesCase, ReadingsAreExactlyTheTextsTheEditorKeeps) {
     }
   }
   EXPECT_EQ(read_typed_reading("").status, ReadingStatus::missing);
+
+  // Thousands of distinct texts, the cache growing under them, and each
+  // asked again: the same verdicts as reading them afresh.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5000; ++i) {
+      const std::string text = std::to_string(30 + i / 157.0).substr(0, 7 + i % 3) + (i % 11 == 0 ? "x" : "");
+      const Reading cached = cache.read(text);
+      const Reading direct = read_typed_reading(text);
+      ASSERT_EQ(cached.status, direct.status) << text;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(cached.value), std::bit_cast<std::uint32_t>(direct.value)) << text;
+    }
+  }
 }
 
 TEST(SeriesCase, AxesAndWoundAreReducedAndEqualKsTakeAxisZero) {

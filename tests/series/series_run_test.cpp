@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "series/cases_writer.h"
+#include "series/json_report.h"
 
 namespace voran::series {
 namespace {
@@ -184,6 +190,60 @@ TEST_F(SeriesRun, StrictModeMakesARejectedRowAnError) {
   const std::string clean = write("clean.csv", header + good_row);
   EXPECT_EQ(run({clean}, result, message, options), SeriesStatus::ok);
   EXPECT_EQ(result.all.n, 1u);
+}
+
+// Rows are taken on worker threads in batches; the cases are summed in row
+// order whatever the number of workers, so the figures, the listed rows and
+// the per-case output are the same, byte for byte, as when the reading thread
+// takes every row itself.
+TEST_F(SeriesRun, WorkersChangeNoFigure) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> k(38000, 50000), axis(0, 179), wound(0, 359), pick(0, 99);
+  std::string table = "surgeon," + header;
+  for (int i = 0; i < 30000; ++i) {  // several batches, the last one short
+    char row[160];
+    std::snprintf(row, sizeof row, "%c,%.3f,%d,%.3f,%.3f,%d,%.3f,%d\n", "ABC"[i % 3], k(random) / 1000.0, axis(random),
+                  k(random) / 1000.0, k(random) / 1000.0, axis(random), k(random) / 1000.0, wound(random));
+    const int roll = pick(random);
+    table += roll == 0 ? "A,4x,10,43.5,43.0,15,43.25,120\n" : roll == 1 ? "B,42\n" : row;
+  }
+  const std::string file = write("many.csv", table);
+
+  struct Output {
+    std::string json, cases;
+  };
+  auto run_with = [&](int workers) {
+    SeriesOptions options;
+    options.files = {file};
+    options.group_by = {"surgeon"};
+    options.summary.polygon = true;
+    options.workers = workers;
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&text, &size);
+    SeriesResult result;
+    std::string message;
+    {
+      CasesWriter writer(memory);
+      SeriesListener listener;
+      listener.used = [&](const std::string& f, std::size_t line, const SeriesCase& c) { writer.write(f, line, c); };
+      EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
+      EXPECT_TRUE(writer.finish());
+    }
+    std::fclose(memory);
+    Output out{json_report(result), std::string(text, size)};
+    std::free(text);
+    EXPECT_GT(result.rejected, 400u);
+    EXPECT_EQ(result.read, 30000u);
+    return out;
+  };
+  const Output alone = run_with(0);
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    const Output threaded = run_with(workers);
+    EXPECT_TRUE(threaded.json == alone.json);
+    EXPECT_TRUE(threaded.cases == alone.cases);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "series/case_batches.h"
+
+#include <algorithm>
+
+namespace voran::series {
+
+std::uint32_t RowBatch::add_cell(std::string_view text) {
+  const auto offset = static_cast<std::uint32_t>(text_.size());
+  text_.append(text);
+  cells_.emplace_back(offset, static_cast<std::uint32_t>(text.size()));
+  return static_cast<std::uint32_t>(cells_.size() - 1);
+}
+
+void RowBatch::add_row(std::size_t line, const std::array<std::string_view, 7>& readings,
+                       const std::vector<std::string_view>& groups) {
+  Row row;
+  row.line = line;
+  row.whole = true;
+  row.first_cell = static_cast<std::uint32_t>(cells_.size());
+  for (std::string_view text : readings) add_cell(text);
+  for (std::string_view text : groups) add_cell(text);
+  rows_.push_back(row);
+}
+
+void RowBatch::add_short_row(std::size_t line) {
+  Row row;
+  row.line = line;
+  rows_.push_back(row);
+}
+
+void RowBatch::clear() {
+  text_.clear();
+  cells_.clear();
+  rows_.clear();
+  problems_.clear();
+}
+
+void RowBatch::take_all(ReadingCache& cache) {
+  if (cases_.size() < rows_.size()) cases_.resize(rows_.size());
+  if (magnitudes_.size() < rows_.size()) magnitudes_.resize(rows_.size());
+  problems_.clear();
+  std::uint32_t used = 0;
+  for (Row& row : rows_) {
+    if (!row.whole) continue;
+    std::array<std::string_view, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
+    RowProblem problem;
+    row.taken = take_case(texts, cache, cases_[used], problem);
+    if (row.taken) {
+      magnitudes_[used] = series::magnitudes_of(cases_[used].vectors);
+      row.index = used++;
+    } else {
+      row.index = static_cast<std::uint32_t>(problems_.size());
+      problems_.push_back(std::move(problem));
+    }
+  }
+}
+
+BatchWorkers::BatchWorkers(unsigned workers) {
+  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+}
+
+BatchWorkers::~BatchWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void BatchWorkers::submit(RowBatch* batch) {
+  if (threads_.empty()) {
+    batch->take_all(own_cache_);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(batch);
+  }
+  queued_.notify_one();
+}
+
+void BatchWorkers::wait(const RowBatch* batch) {
+  if (threads_.empty()) return;
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return std::find(done_.begin(), done_.end(), batch) != done_.end(); });
+  done_.erase(std::find(done_.begin(), done_.end(), batch));
+}
+
+void BatchWorkers::work() {
+  ReadingCache cache;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, nothing left
+    RowBatch* batch = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    batch->take_all(cache);
+    lock.lock();
+    done_.push_back(batch);
+    finished_.notify_all();
+  }
+}
+
+unsigned default_workers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? cores - 1 : 1;
+}
+
+}  // namespace voran::series
