@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "series/csv_source.h"
+
 namespace voran::series {
 
 std::uint32_t RowBatch::add_cell(std::string_view text) {
@@ -28,7 +30,15 @@ void RowBatch::add_short_row(std::size_t line) {
   rows_.push_back(row);
 }
 
+void RowBatch::set_block(RowBlock&& block, const RowLayout* layout) {
+  block_ = std::move(block);
+  layout_ = layout;
+}
+
 void RowBatch::clear() {
+  block_.bytes.clear();
+  layout_ = nullptr;
+  error_.clear();
   text_.clear();
   cells_.clear();
   rows_.clear();
@@ -36,6 +46,22 @@ void RowBatch::clear() {
 }
 
 void RowBatch::take_all(ReadingCache& cache) {
+  if (layout_ != nullptr) {
+    const RowLayout& layout = *layout_;
+    std::array<std::string_view, 7> readings;
+    std::vector<std::string_view> groups(layout.groups.size());
+    error_ = parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) {
+      if (record.fields.size() != layout.fields) {
+        add_short_row(record.line);
+        return true;
+      }
+      for (std::size_t i = 0; i < readings.size(); ++i) readings[i] = record.fields[layout.readings[i]];
+      for (std::size_t g = 0; g < groups.size(); ++g) groups[g] = record.fields[layout.groups[g]];
+      add_row(record.line, readings, groups);
+      return true;
+    });
+    layout_ = nullptr;
+  }
   if (cases_.size() < rows_.size()) cases_.resize(rows_.size());
   if (magnitudes_.size() < rows_.size()) magnitudes_.resize(rows_.size());
   problems_.clear();
@@ -104,9 +130,6 @@ void BatchWorkers::work() {
   }
 }
 
-unsigned default_workers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? cores - 1 : 1;
-}
+unsigned default_workers() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace voran::series

@@ -1,12 +1,13 @@
 // case_batches: the rows of a series taken in batches on worker threads, so
 // that reading the file and summing the cases go on meanwhile. A batch holds
-// the cell texts of its rows; a worker takes each row as the dialogue would
-// (take_case, with a reading cache of its own) and leaves the case (with the
-// magnitudes of its vectors) or the row's problem beside it. Batches come back in the order they went in, so
-// whoever sums them sees the cases in row order: the figures do not depend on
-// the number of workers.
+// either the cell texts of rows already parsed or a block of the file that
+// parses on its own (the worker parses it); a worker takes each row as the
+// dialogue would (take_case, with a reading cache of its own) and leaves the
+// case (with the magnitudes of its vectors) or the row's problem beside it.
+// Batches come back in the order they went in, so whoever sums them sees the
+// cases in row order: the figures do not depend on the number of workers.
 //
-// Needs: series_case.
+// Needs: csv_source, row_blocks, series_case.
 #pragma once
 
 #include <array>
@@ -21,12 +22,24 @@
 #include <thread>
 #include <vector>
 
+#include "series/row_blocks.h"
 #include "series/series_case.h"
 
 namespace voran::series {
 
+// Where a table's fields are: how many a row has, the seven reading columns
+// in reading_columns order, and the grouping columns.
+struct RowLayout {
+  std::size_t fields = 0;
+  std::array<std::size_t, 7> readings{};
+  std::vector<std::size_t> groups;
+};
+
 class RowBatch {
  public:
+  // A block of the file that parses on its own, laid out as layout says
+  // (which must stay as it is until the batch is taken).
+  void set_block(RowBlock&& block, const RowLayout* layout);
   // A row with every field: its seven reading cells (in reading_columns
   // order) and its group cells.
   void add_row(std::size_t line, const std::array<std::string_view, 7>& readings,
@@ -36,8 +49,11 @@ class RowBatch {
   std::size_t size() const { return rows_.size(); }
   void clear();
 
-  // Takes every row (on whichever thread calls it).
+  // Parses the block, if any, then takes every row (on whichever thread
+  // calls it).
   void take_all(ReadingCache& cache);
+  // Empty, or why the block could not be parsed.
+  const std::string& error() const { return error_; }
 
   struct Row {
     std::size_t line = 0;
@@ -58,6 +74,9 @@ class RowBatch {
   }
   std::uint32_t add_cell(std::string_view text);
 
+  RowBlock block_;
+  const RowLayout* layout_ = nullptr;  // set while a block waits to be parsed
+  std::string error_;
   std::string text_;                                         // the cells end to end
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cells_;  // offset and length
   std::vector<Row> rows_;
@@ -93,8 +112,8 @@ class BatchWorkers {
   std::vector<std::thread> threads_;
 };
 
-// Workers for this machine: one core fewer than it has (the reading thread
-// keeps one), at least one.
+// Workers for this machine: one a core (the reading thread mostly waits for
+// them).
 unsigned default_workers();
 
 }  // namespace voran::series

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   app.add_option("--cases", cases_path, "Write one CSV row per used case to FILE (- for standard output)")
       ->option_text("FILE");
   app.add_flag("--polygon", options.summary.polygon,
-               "Compute the 95 % convex polygons (keeps every case in memory, 64 bytes each)");
+               "Compute the 95 % convex polygons (keeps every case in memory: about 150 bytes a case at the peak)");
   std::string plot_folder;
   std::vector<std::string> plot_formats = {"png", "svg"};
   CLI::Option* plot_option =

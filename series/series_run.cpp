@@ -14,6 +14,7 @@
 #include "calculator/case_fields.h"
 #include "series/case_batches.h"
 #include "series/csv_source.h"
+#include "series/row_blocks.h"
 
 namespace voran::series {
 
@@ -88,19 +89,47 @@ class Run {
     header_.clear();
     have_header_ = false;
     header_problem_.clear();
+    stopped_ = false;
+    block_error_.clear();
 
     const std::uint64_t before = done_bytes_;
-    ProgressHandler progress;
-    if (listener_.progress)
-      progress = [&](std::uint64_t bytes) { listener_.progress(before + bytes, total_bytes_); };
-    std::string error = read_csv(stream, [this](const CsvRecord& record) { return take(record); }, progress);
+    std::string error = read_blocks(stream, before);
     finish_batches();
+    if (error.empty()) error = block_error_;
     done_bytes_ = before + size_of(file);
     if (!error.empty()) return fail(file + ": " + error);
     if (!header_problem_.empty()) return fail(file + ": " + header_problem_);
     if (!have_header_) return fail(file + ": empty file");
     if (counts_->used == 0) return fail(file + ": no usable case");
     return true;
+  }
+
+  // Blocks that parse on their own go to the workers whole once the header
+  // is known; the header's block and the pieces after a quote are parsed
+  // here, in order, and their rows batched.
+  std::string read_blocks(std::FILE* stream, std::uint64_t before) {
+    RowBlocks blocks(stream);
+    RowBlock block;
+    std::unique_ptr<CsvParser> rest;
+    const RecordHandler here = [this](const CsvRecord& record) { return take(record); };
+    while (!stopped_ && blocks.next(block)) {
+      if (listener_.progress) listener_.progress(before + blocks.bytes_read(), total_bytes_);
+      if (!block.on_its_own) {
+        if (!rest) rest = std::make_unique<CsvParser>(here, block.first_line);
+        if (std::string error = rest->feed(block.bytes); !error.empty()) return error;
+        stopped_ = rest->stopped();
+      } else if (!have_header_) {
+        if (std::string error = parse_csv_block(block.bytes, block.first_line, here); !error.empty()) return error;
+      } else {
+        submit_filling();
+        std::unique_ptr<RowBatch> batch = spare_batch();
+        batch->set_block(std::move(block), &layout_);
+        submit(std::move(batch));
+      }
+    }
+    if (!blocks.error().empty()) return blocks.error();
+    if (rest && !stopped_) rest->finish();
+    return {};
   }
 
   bool take_header(const CsvRecord& record) {
@@ -123,6 +152,7 @@ class Run {
       }
       group_index_.push_back(*column);
     }
+    layout_ = {header_.size(), reading_index_, group_index_};
     return true;
   }
 
@@ -137,7 +167,10 @@ class Run {
   // workers, and the oldest batch in flight is summed once there are more
   // than the workers can be busy with.
   bool take(const CsvRecord& record) {
-    if (!have_header_) return take_header(record);
+    if (!have_header_) {
+      stopped_ = !take_header(record);
+      return !stopped_;
+    }
     if (!filling_) filling_ = spare_batch();
     if (record.fields.size() != header_.size()) {
       filling_->add_short_row(record.line);
@@ -148,12 +181,18 @@ class Run {
       for (std::size_t column : group_index_) group_cells_.push_back(record.fields[column]);
       filling_->add_row(record.line, texts, group_cells_);
     }
-    if (filling_->size() == batch_rows) {
-      workers_.submit(filling_.get());
-      in_flight_.push_back(std::move(filling_));
-      if (in_flight_.size() > workers_.workers()) sum_oldest_batch();
-    }
+    if (filling_->size() == batch_rows) submit_filling();
     return true;
+  }
+
+  void submit_filling() {
+    if (filling_ && filling_->size() != 0) submit(std::move(filling_));
+  }
+
+  void submit(std::unique_ptr<RowBatch> batch) {
+    workers_.submit(batch.get());
+    in_flight_.push_back(std::move(batch));
+    if (in_flight_.size() > workers_.workers()) sum_oldest_batch();
   }
 
   std::unique_ptr<RowBatch> spare_batch() {
@@ -164,10 +203,7 @@ class Run {
   }
 
   void finish_batches() {
-    if (filling_ && filling_->size() != 0) {
-      workers_.submit(filling_.get());
-      in_flight_.push_back(std::move(filling_));
-    }
+    submit_filling();
     while (!in_flight_.empty()) sum_oldest_batch();
   }
 
@@ -175,6 +211,7 @@ class Run {
     std::unique_ptr<RowBatch> batch = std::move(in_flight_.front());
     in_flight_.pop_front();
     workers_.wait(batch.get());
+    if (!batch->error().empty() && block_error_.empty()) block_error_ = batch->error();
     for (const RowBatch::Row& row : batch->rows()) sum_row(*batch, row);
     batch->clear();
     spare_.push_back(std::move(batch));
@@ -228,6 +265,9 @@ class Run {
   std::string header_problem_;
   std::array<std::size_t, 7> reading_index_{};
   std::vector<std::size_t> group_index_;
+  RowLayout layout_;
+  bool stopped_ = false;      // the header could not be taken
+  std::string block_error_;   // why a block could not be parsed
 };
 
 }  // namespace

@@ -2,11 +2,11 @@
 // header (the seven reading columns by name, any case and order; other
 // columns kept for grouping), takes every row as the calculator would, lists
 // the rows it cannot take with file, line, column and reason, and builds the
-// summary of all cases and of each group of each grouping column. Rows are
-// taken in batches on worker threads while the file is read; the cases are
-// summed in row order.
+// summary of all cases and of each group of each grouping column. The file
+// is cut into blocks that worker threads parse and take while it is read;
+// the cases are summed in row order.
 //
-// Needs: csv_source, case_batches, series_case, summary.
+// Needs: csv_source, row_blocks, case_batches, series_case, summary.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +24,9 @@ struct SeriesOptions {
   std::vector<std::string> files;     // "-" is standard input
   std::vector<std::string> group_by;  // column names, each a grouping of its own
   bool strict = false;                // a rejected row is an error
-  // Threads that take the rows beside the one that reads them; 0 takes them
-  // on the reading thread, -1 one fewer than the machine's cores (at least
-  // one). The figures are the same whatever the number.
+  // Threads that parse and take the rows beside the one that reads the
+  // file; 0 does it all on the reading thread, -1 one thread a core. The
+  // figures are the same whatever the number.
   int workers = -1;
   SummaryOptions summary;
 };

@@ -16,6 +16,17 @@ constexpr double capitals = 0.73;
 // The halo's stroke is a fifth of the size wide: half of it lies outside.
 constexpr double halo = 0.1;
 
+// Labels side by side on one row read as one: the centroid's keeps two
+// letters' width clear of the others across, and a little down.
+constexpr double clearance_across = 2.0;
+constexpr double clearance_down = 0.3;
+
+bool crowds(const Box& label, const Box& other, double size) {
+  const Box wider{label.left - clearance_across * size, label.top - clearance_down * size,
+                  label.right + clearance_across * size, label.bottom + clearance_down * size};
+  return overlaps(wider, other);
+}
+
 bool inside(const Box& box, const PolarLayout& layout) {
   return box.left >= 0 && box.right <= layout.width && box.top > layout.title_bottom &&
          box.bottom < layout.legend_top;
@@ -43,11 +54,14 @@ CentroidLabelPlace place_centroid_label(const PolarLayout& layout, Pixel centroi
   const double gap = 10 * layout.unit;
   // Centred labels slide sideways to stay on the picture.
   const double x = std::clamp(centroid.x, width / 2 + gap, layout.width - width / 2 - gap);
+  // Each place keeps the whole box, descenders and halo included, a gap away
+  // from the figure.
+  const double halo_width = halo * size;
   const std::array<Anchor, 4> candidates{{
-      {x, centroid.y - reach_y - gap, Across::centre, Down::baseline},
-      {x, centroid.y + reach_y + gap, Across::centre, Down::top},
-      {centroid.x + reach_x + gap, centroid.y, Across::left, Down::middle},
-      {centroid.x - reach_x - gap, centroid.y, Across::right, Down::middle},
+      {x, centroid.y - reach_y - gap - (descent + halo) * size, Across::centre, Down::baseline},
+      {x, centroid.y + reach_y + gap + halo_width, Across::centre, Down::top},
+      {centroid.x + reach_x + gap + halo_width, centroid.y, Across::left, Down::middle},
+      {centroid.x - reach_x - gap - halo_width, centroid.y, Across::right, Down::middle},
   }};
   CentroidLabelPlace place;
   place.hidden.assign(obstacles.size(), false);
@@ -60,7 +74,7 @@ CentroidLabelPlace place_centroid_label(const PolarLayout& layout, Pixel centroi
       place.box = box;
       have_fallback = true;
     }
-    if (std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) { return overlaps(box, o); })) {
+    if (std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) { return crowds(box, o, size); })) {
       place.anchor = anchor;
       place.box = box;
       return place;
@@ -69,10 +83,10 @@ CentroidLabelPlace place_centroid_label(const PolarLayout& layout, Pixel centroi
   if (!have_fallback) {
     // No room beside the figure at all (an ellipse far wider than the plot):
     // above it, clipped like the figures.
-    place.anchor = {x, centroid.y - reach_y - gap, Across::centre, Down::baseline};
+    place.anchor = candidates[0];
     place.box = text_box(place.anchor.x, place.anchor.y, place.anchor.across, place.anchor.down, width, size);
   }
-  for (std::size_t i = 0; i < obstacles.size(); ++i) place.hidden[i] = overlaps(place.box, obstacles[i]);
+  for (std::size_t i = 0; i < obstacles.size(); ++i) place.hidden[i] = crowds(place.box, obstacles[i], size);
   return place;
 }
 

@@ -1,8 +1,10 @@
 // label_placement: where the centroid's label goes. It must hide neither the
 // marker nor the confidence ellipse, stay between the title and the legend,
-// and never cover a ring's or a spoke's label: of the places beside the
-// ellipse (above, below, right, left) the first that is free wins; when none
-// is, the label stays above and the ring labels it would cover are left out.
+// and never cover or crowd a ring's or a spoke's label (two letters' width
+// apart at least, so that two labels never read as one): of the places
+// beside the ellipse (above, below, right, left) the first that is free wins;
+// when none is, the label stays above and the labels it would crowd are left
+// out.
 //
 // Needs: lettering (Across, Down), polar_geometry (PolarLayout, Pixel).
 #pragma once

@@ -122,7 +122,9 @@ TEST(CalculatorOptions, TheLogOnElsewhereOffAndEverythingElseAUsageError) {
     std::ostringstream out, err;
     const int status = parse_calculator_options(static_cast<int>(c.args.size()), c.args.data(), options, out, err);
     EXPECT_EQ(status, c.status);
-    if (status < 0) EXPECT_EQ(options.case_log, c.log);
+    if (status < 0) {
+      EXPECT_EQ(options.case_log, c.log);
+    }
     EXPECT_EQ(err.str().find("Usage: voran") != std::string::npos, c.usage) << err.str();
     EXPECT_EQ(out.str(), "");
   }

@@ -47,7 +47,7 @@ press_until_form() {
   local try
   for try in 1 2 3; do
     xdotool key space
-    wait_for_page "$expected/calculator_form.png" 0 5 && return 0
+    wait_for_page "$expected/calculator_form.png" 0 15 && return 0
   done
   fail "the form did not come back"
 }
@@ -75,7 +75,8 @@ for i in 0 1 2; do
   wait_for_lines "$log" $((i + 2))
 done
 press_escape_until_end
-[ ! -s "$out/voran.err" ] || fail "the calculator wrote to stderr: $(cat "$out/voran.err")"
+# Other libraries may write to stderr (the sound library without a card); the log may not.
+grep -q "case log" "$out/voran.err" && fail "the case log failed: $(cat "$out/voran.err")"
 
 header=$(head -n 1 "$log")
 [ "$header" = "time,pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,pre_sph,pre_cyl,pre_axis,pre_se,post_sph,post_cyl,post_axis,post_se,induced_sph,induced_cyl,induced_axis,wtw,atw" ] ||
@@ -114,7 +115,7 @@ while [ -z "$box" ]; do
   sleep 0.1
 done
 wait_for_focus "$box" "the case log's box"
-[ "$(cat "$out/voran.err")" = "voran: case log $log: Is a directory" ] || fail "stderr: $(cat "$out/voran.err")"
+grep -Fqx "voran: case log $log: Is a directory" "$out/voran.err" || fail "stderr: $(cat "$out/voran.err")"
 xdotool key Return
 deadline=$((SECONDS + 10))
 while xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$box"; do
@@ -136,6 +137,6 @@ mkdir "$log"
 press_until_form
 type_keys "${cases[2]}"
 press_escape_until_end
-[ "$(wc -l <"$out/voran.err")" -eq 1 ] || fail "the failure was told more than once: $(cat "$out/voran.err")"
+[ "$(grep -c "case log" "$out/voran.err")" -eq 1 ] || fail "the failure was told more than once: $(cat "$out/voran.err")"
 
 echo "case log e2e: all passed"

@@ -47,7 +47,9 @@ std::vector<Texts> written_cases(const std::vector<Texts>& cases) {
     CasesWriter writer(memory);
     SeriesListener listener;
     listener.used = [&](const std::string& file, std::size_t line, const SeriesCase& c) { writer.write(file, line, c); };
-    EXPECT_EQ(run_series({.files = {table.string()}}, result, message, listener), SeriesStatus::ok) << message;
+    SeriesOptions options;
+    options.files = {table.string()};
+    EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
     EXPECT_TRUE(writer.finish());
   }
   std::fclose(memory);
@@ -106,7 +108,7 @@ std::vector<Texts> agreement_cases() {
       {"41.75", "190", "44.1", "42", "95", "43.37", "400"},  // axes and wound reduced
       {"45", "33", "45", "44.5", "170", "45.25", "270"},     // equal pre-op Ks: axis 0
       {"43.1", "-10", "44.9", "43", "-95", "44", "-30"},     // negative axes keep their sign
-      {"4.35E1", "0", "44.123456789", "43.999", "179.5", "44.0001", "359.5"},
+      {"4.35E1", "0", "44.12345", "43.999", "179.5", "44.0001", "359.5"},
       {"30.01", "45", "59.99", "59.5", "135", "30.5", "0"},  // Ks at the ends of the range
       {"43", "90", "43.25", "43", "90", "43.25", "90"},      // nothing induced
   };

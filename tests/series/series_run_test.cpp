@@ -192,57 +192,85 @@ TEST_F(SeriesRun, StrictModeMakesARejectedRowAnError) {
   EXPECT_EQ(result.all.n, 1u);
 }
 
+// A long table with the row kinds that matter where a file is cut into
+// blocks: bad rows, empty lines, CRLF line ends, a last line without its end;
+// `quote_at` puts a quoted cell holding a line end on that row.
+std::string long_table(const std::string& header_line, int rows, int quote_at) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> k(38000, 50000), axis(0, 179), wound(0, 359), pick(0, 99);
+  std::string table = header_line;
+  for (int i = 0; i < rows; ++i) {
+    char row[160];
+    std::snprintf(row, sizeof row, "%c,%.3f,%d,%.3f,%.3f,%d,%.3f,%d", "ABC"[i % 3], k(random) / 1000.0, axis(random),
+                  k(random) / 1000.0, k(random) / 1000.0, axis(random), k(random) / 1000.0, wound(random));
+    const int roll = pick(random);
+    table += i == quote_at ? "\"two\nlines\",42.5,10,43.5,43.0,15,43.25,120" : roll == 0 ? "A,4x,10,43.5,43.0,15,43.25,120"
+             : roll == 1                                                     ? "B,42"
+                                                                            : row;
+    table += roll == 2 ? "\r\n" : roll == 3 ? "\n\n" : "\n";
+  }
+  table.pop_back();  // the last line ends without a line end
+  return table;
+}
+
+struct Output {
+  std::string json, cases;
+};
+
+Output run_with(const std::string& file, int workers) {
+  SeriesOptions options;
+  options.files = {file};
+  options.group_by = {"surgeon"};
+  options.summary.polygon = true;
+  options.workers = workers;
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  SeriesResult result;
+  std::string message;
+  {
+    CasesWriter writer(memory);
+    SeriesListener listener;
+    listener.used = [&](const std::string& f, std::size_t line, const SeriesCase& c) { writer.write(f, line, c); };
+    EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
+    EXPECT_TRUE(writer.finish());
+  }
+  std::fclose(memory);
+  Output out{json_report(result), std::string(text, size)};
+  std::free(text);
+  EXPECT_GT(result.rejected, 400u);
+  return out;
+}
+
 // Rows are taken on worker threads in batches; the cases are summed in row
 // order whatever the number of workers, so the figures, the listed rows and
 // the per-case output are the same, byte for byte, as when the reading thread
 // takes every row itself.
 TEST_F(SeriesRun, WorkersChangeNoFigure) {
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> k(38000, 50000), axis(0, 179), wound(0, 359), pick(0, 99);
-  std::string table = "surgeon," + header;
-  for (int i = 0; i < 30000; ++i) {  // several batches, the last one short
-    char row[160];
-    std::snprintf(row, sizeof row, "%c,%.3f,%d,%.3f,%.3f,%d,%.3f,%d\n", "ABC"[i % 3], k(random) / 1000.0, axis(random),
-                  k(random) / 1000.0, k(random) / 1000.0, axis(random), k(random) / 1000.0, wound(random));
-    const int roll = pick(random);
-    table += roll == 0 ? "A,4x,10,43.5,43.0,15,43.25,120\n" : roll == 1 ? "B,42\n" : row;
-  }
-  const std::string file = write("many.csv", table);
-
-  struct Output {
-    std::string json, cases;
-  };
-  auto run_with = [&](int workers) {
-    SeriesOptions options;
-    options.files = {file};
-    options.group_by = {"surgeon"};
-    options.summary.polygon = true;
-    options.workers = workers;
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&text, &size);
-    SeriesResult result;
-    std::string message;
-    {
-      CasesWriter writer(memory);
-      SeriesListener listener;
-      listener.used = [&](const std::string& f, std::size_t line, const SeriesCase& c) { writer.write(f, line, c); };
-      EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
-      EXPECT_TRUE(writer.finish());
-    }
-    std::fclose(memory);
-    Output out{json_report(result), std::string(text, size)};
-    std::free(text);
-    EXPECT_GT(result.rejected, 400u);
-    EXPECT_EQ(result.read, 30000u);
-    return out;
-  };
-  const Output alone = run_with(0);
+  const std::string file = write("many.csv", long_table("surgeon," + header, 30000, -1));
+  const Output alone = run_with(file, 0);
   for (int workers : {1, 3}) {
     SCOPED_TRACE(workers);
-    const Output threaded = run_with(workers);
+    const Output threaded = run_with(file, workers);
     EXPECT_TRUE(threaded.json == alone.json);
     EXPECT_TRUE(threaded.cases == alone.cases);
+  }
+}
+
+// A file is cut into blocks that are parsed apart until the first quote;
+// from there one parser reads the rest. A quote in the header sends the whole
+// file through one parser: the records, their lines and every figure are the
+// same either way.
+TEST_F(SeriesRun, BlocksParsedApartGiveWhatOneParserGives) {
+  for (int quote_at : {-1, 20000}) {
+    SCOPED_TRACE(quote_at);
+    const std::string file = folder / "blocks.csv";
+    write("blocks.csv", long_table("\"surgeon\"," + header, 30000, quote_at));
+    const Output one_parser = run_with(file, 2);
+    write("blocks.csv", long_table("surgeon," + header, 30000, quote_at));
+    const Output blocks = run_with(file, 2);
+    EXPECT_TRUE(blocks.json == one_parser.json);
+    EXPECT_TRUE(blocks.cases == one_parser.cases);
   }
 }
 

@@ -30,6 +30,10 @@ TEST(LabelPlacement, TheFirstFreePlaceBesideTheFigureWins) {
   const Placement cases[] = {
       {"nothing near: above", {cx, cy}, {}, Across::centre, Down::baseline, {}},
       {"a ring label above: below", {cx, cy}, {ring_above}, Across::centre, Down::top, {false}},
+      // Not covered, but on its row a letter's width or so away: the two
+      // would read as one.
+      {"a label just beside it: below", {cx, cy}, {{cx + 150, cy - 65, cx + 230, cy - 40}}, Across::centre, Down::top,
+       {false}},
       {"above and below taken: right", {cx, cy}, {ring_above, ring_below}, Across::left, Down::middle, {false, false}},
       {"only the left is free", {cx, cy}, {ring_above, ring_below, right_of}, Across::right, Down::middle,
        {false, false, false}},
@@ -38,7 +42,7 @@ TEST(LabelPlacement, TheFirstFreePlaceBesideTheFigureWins) {
       {"no room under the title: below", {cx, layout.title_bottom + 30}, {}, Across::centre, Down::top, {}},
       {"under the title, a ring label below: right",
        {cx, layout.title_bottom + 30},
-       {{cx - 150, layout.title_bottom + 55, cx + 150, layout.title_bottom + 90}},
+       {{cx - 150, layout.title_bottom + 65, cx + 150, layout.title_bottom + 100}},
        Across::left,
        Down::middle,
        {false}},
@@ -60,8 +64,9 @@ TEST(LabelPlacement, TheFirstFreePlaceBesideTheFigureWins) {
     EXPECT_LT(place.box.bottom, layout.legend_top);
     const Box figure = {c.centroid.x - reach, c.centroid.y - reach, c.centroid.x + reach, c.centroid.y + reach};
     EXPECT_FALSE(overlaps(place.box, figure));
-    for (std::size_t i = 0; i < c.obstacles.size(); ++i)
-      if (!place.hidden[i]) EXPECT_FALSE(overlaps(place.box, c.obstacles[i])) << "obstacle " << i;
+    for (std::size_t i = 0; i < c.obstacles.size(); ++i) {
+      EXPECT_TRUE(place.hidden[i] || !overlaps(place.box, c.obstacles[i])) << "obstacle " << i;
+    }
   }
 }
 

@@ -1,0 +1,62 @@
+#include "series/row_blocks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "series/csv_source.h"
+
+namespace voran::series {
+
+RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size)
+    : stream_(stream), block_size_(block_size), buffer_(new char[block_size]) {}
+
+std::size_t RowBlocks::read() {
+  const std::size_t got = std::fread(buffer_.get(), 1, block_size_, stream_);
+  bytes_read_ += got;
+  if (got == 0 && std::ferror(stream_)) error_ = std::strerror(errno != 0 ? errno : EIO);
+  return got;
+}
+
+bool RowBlocks::next(RowBlock& block) {
+  for (;;) {
+    const std::size_t got = read();
+    if (got == 0) {
+      if (carry_.empty() || !error_.empty()) return false;
+      // The last line, without its line end.
+      block.bytes.swap(carry_);
+      carry_.clear();
+      block.first_line = carry_line_;
+      block.on_its_own = !quoted_;
+      return true;
+    }
+    std::string_view bytes(buffer_.get(), got);
+    if (first_ && bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+    first_ = false;
+    if (quoted_ || bytes.find('"') != std::string_view::npos) {
+      quoted_ = true;
+      block.bytes.assign(carry_);
+      block.bytes.append(bytes);
+      carry_.clear();
+      block.first_line = carry_line_;
+      block.on_its_own = false;
+      carry_line_ += static_cast<std::size_t>(std::count(block.bytes.begin(), block.bytes.end(), '\n'));
+      return true;
+    }
+    const std::size_t last = bytes.rfind('\n');
+    if (last == std::string_view::npos) {
+      carry_.append(bytes);
+      continue;
+    }
+    block.bytes.assign(carry_);
+    block.bytes.append(bytes.substr(0, last + 1));
+    block.first_line = carry_line_;
+    block.on_its_own = true;
+    carry_line_ += static_cast<std::size_t>(std::count(block.bytes.begin(), block.bytes.end(), '\n'));
+    carry_.assign(bytes.substr(last + 1));
+    return true;
+  }
+}
+
+}  // namespace voran::series

@@ -1,0 +1,49 @@
+// row_blocks: a CSV stream cut into blocks that parse apart. While no quote
+// has been met, every line end ends a record (libcsv stands between records
+// after it), so a block of whole lines parses on its own to the records the
+// whole stream would give, and blocks can be parsed on several threads. From
+// the first block that holds a quote on, the rest of the stream comes in
+// pieces that must be fed, in order, to one parser. A leading byte-order mark
+// is left out.
+//
+// Needs: csv_source (byte_order_mark), the C library's streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace voran::series {
+
+struct RowBlock {
+  std::string bytes;
+  std::size_t first_line = 1;  // the line of its first byte
+  bool on_its_own = true;      // false: a piece of the rest, for one parser
+};
+
+class RowBlocks {
+ public:
+  explicit RowBlocks(std::FILE* stream, std::size_t block_size = 256 << 10);
+  // The next block; false at the end of the stream or on a read error.
+  bool next(RowBlock& block);
+  // Empty, or the reason the stream could not be read.
+  const std::string& error() const { return error_; }
+  std::uint64_t bytes_read() const { return bytes_read_; }
+
+ private:
+  std::size_t read();
+
+  std::FILE* stream_;
+  std::size_t block_size_;
+  std::unique_ptr<char[]> buffer_;
+  std::string carry_;            // bytes after the last line end handed over
+  std::size_t carry_line_ = 1;   // the line carry_ begins on
+  bool first_ = true;
+  bool quoted_ = false;          // a quote was met: the rest goes in pieces
+  std::uint64_t bytes_read_ = 0;
+  std::string error_;
+};
+
+}  // namespace voran::series

@@ -1,0 +1,104 @@
+// voran-series as a program: what goes to standard output and standard
+// error, and the exit status, for a clean run, rejected rows, --strict,
+// unusable input and a bad command line; the progress bar only on a terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace voran::series {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string header = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\n";
+const std::string good_row = "42.5,10,43.5,43.0,15,43.25,120\n";
+
+class SeriesCommand : public testing::Test {
+ protected:
+  fs::path folder = fs::temp_directory_path() / ("series_command_" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(folder); }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    std::ofstream(folder / name, std::ios::binary) << content;
+    return (folder / name).string();
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string program() { return (fs::path(std::getenv("VORAN_BUILD_DIR")) / "voran-series").string(); }
+
+  // Runs the program with the arguments (already quoted for the shell);
+  // out and err hold what it wrote.
+  int run(const std::string& arguments) {
+    const std::string line = "'" + program() + "' " + arguments + " >'" + (folder / "out").string() + "' 2>'" +
+                             (folder / "err").string() + "'";
+    const int status = std::system(line.c_str());
+    out = read(folder / "out");
+    err = read(folder / "err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string out, err;
+};
+
+TEST_F(SeriesCommand, RejectedRowsAreListedAndTheSummaryGoesOn) {
+  const std::string file = write("series.csv", header + good_row + "29.9,10,43.5,43.0,15,43.25,120\n" + good_row);
+  EXPECT_EQ(run("'" + file + "'"), 0);
+  EXPECT_EQ(err, file + ":3: pre_k1: K out of range (30, 60): 29.9\n");
+  EXPECT_EQ(out.rfind("3 rows read, 2 used, 1 rejected\n", 0), 0u) << out;
+  EXPECT_NE(out.find("Centroid SIA"), std::string::npos) << out;
+
+  EXPECT_EQ(run("--strict '" + file + "'"), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, file + ":3: pre_k1: K out of range (30, 60): 29.9\nvoran-series: 1 of 3 rows rejected (--strict)\n");
+
+  // JSON on standard output alone.
+  EXPECT_EQ(run("--json - '" + file + "'"), 0);
+  EXPECT_EQ(out.rfind("{\n  \"format\": \"voran-series\",\n  \"version\": 1,", 0), 0u) << out;
+  EXPECT_EQ(out.find("rows read"), std::string::npos);
+}
+
+TEST_F(SeriesCommand, UnusableInputAndBadCommandLinesEndWithStatusTwo) {
+  const std::string missing = (folder / "absent.csv").string();
+  EXPECT_EQ(run("'" + missing + "'"), 2);
+  EXPECT_EQ(err, "voran-series: " + missing + ": No such file or directory\n");
+  EXPECT_EQ(out, "");
+  const std::string no_wound = write("no_wound.csv", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n1,2,3,4,5,6\n");
+  EXPECT_EQ(run("'" + no_wound + "'"), 2);
+  EXPECT_EQ(err, "voran-series: " + no_wound + ": no column \"wound\"\n");
+
+  for (const char* arguments : {"", "--fast x.csv", "--json"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(run(arguments), 2);
+    EXPECT_NE(err.find("Usage: voran-series"), std::string::npos) << err;
+  }
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(out.find("--group-by"), std::string::npos);
+}
+
+// A progress bar for input of a few megabytes, drawn only when standard error
+// is a terminal (here a pseudo-terminal made by script(1)).
+TEST_F(SeriesCommand, AProgressBarOnlyOnATerminal) {
+  std::string table = header;
+  while (table.size() < (6u << 20)) table += good_row;
+  const std::string file = write("big.csv", table);
+  EXPECT_EQ(run("--json /dev/null '" + file + "'"), 0);
+  EXPECT_EQ(err, "");
+
+  const std::string typescript = (folder / "typescript").string();
+  const std::string command = "'" + program() + "' --json /dev/null '" + file + "' >/dev/null";
+  const std::string line = "script -qec \"" + command + "\" '" + typescript + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  const std::string screen = read(typescript);
+  EXPECT_NE(screen.find("] 100%"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r["), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace voran::series
