@@ -13,5 +13,7 @@ make_windows_folder() {
     echo "No monospaced TrueType face found (install fonts-dejavu-core)" >&2
     return 1
   fi
-  ln -sfn "$face" "$dir/fonts/lucon.ttf"
+  # A new link takes the old one's place in one step: a calculator starting at
+  # the same moment never finds the folder without its font.
+  ln -sfn "$face" "$dir/fonts/lucon.ttf.$$" && mv -fT "$dir/fonts/lucon.ttf.$$" "$dir/fonts/lucon.ttf"
 }
