@@ -104,7 +104,9 @@ class SeriesCommand : public ::testing::Test {
     }
     return text;
   }
-  fs::path folder_ = plot::test::fresh_folder("series_command");
+  // A folder for each test: ctest runs the tests of this fixture side by side.
+  fs::path folder_ = plot::test::fresh_folder(std::string("series_command_") +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(SeriesCommand, PlotWritesEveryPictureOfEveryGroup) {
