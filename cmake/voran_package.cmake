@@ -6,15 +6,16 @@ set(CPACK_PACKAGE_NAME voran)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VORAN developers <dev@voran.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "induced astigmatism calculator for eye surgeons")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "induced astigmatism calculator for eye surgeons
- From keratometry readings taken before and after an eye operation and the
- direction from which it was performed, VORAN works out the astigmatism the
- operation induced, as sphere, cylinder and axis, and the change of power
- with the wound and against it. The surgeon types seven readings into a
- fixed form and reads the report on the same screen.
- .
- voran-series summarises a whole series of cases from the calculator's case
- log, with double-angle plots and cumulative charts.")
+# The extended description; CPack puts the summary above it and marks the
+# empty line as a paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "From keratometry readings taken before and after an eye operation and the
+direction from which it was performed, VORAN works out the astigmatism the
+operation induced, as sphere, cylinder and axis, and the change of power
+with the wound and against it. The surgeon types seven readings into a
+fixed form and reads the report on the same screen.
+
+voran-series summarises a whole series of cases from the calculator's case
+log, with double-angle plots and cumulative charts.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -29,4 +30,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-dejavu-core")
 # depend on this package.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The loader's cache is renewed by dpkg's ldconfig trigger.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/package/triggers)
 include(CPack)

@@ -56,6 +56,9 @@ f share/icons/hicolor/48x48/apps/voran.png
 d share/icons/hicolor/scalable
 d share/icons/hicolor/scalable/apps
 f share/icons/hicolor/scalable/apps/voran.svg
+d share/lintian
+d share/lintian/overrides
+f share/lintian/overrides/voran
 d share/man
 d share/man/man1
 f share/man/man1/voran-series.1.gz
