@@ -4,7 +4,9 @@
 #include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/pixels.h"
+#include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 
 namespace {

@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 
+#include "console/frame/present.h"
 #include "console/runtime/shared_words.h"
-#include "console/frame/window.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
+#include "console/screen/screen.h"
 
 namespace {
 

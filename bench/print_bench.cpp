@@ -6,6 +6,7 @@
 #include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/screen.h"
 #include "tests/console/screen/report_page.h"
 #include "tests/support/console_state.h"
 

@@ -10,7 +10,7 @@
 #include "calculator/case_log.h"
 #include "calculator/command_options.h"
 #include "calculator/script.h"
-#include "console/frame/program.h"
+#include "console/frame/startup.h"
 
 int main(int argc, char** argv) {
   voran::CalculatorOptions options;

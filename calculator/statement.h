@@ -3,12 +3,12 @@
 // number whenever the event flag is set; the check reports a pending error
 // under that number, holds a pause and stops the script when the process ends.
 //
-// Needs: shared_words (event flag), program (statement_check).
+// Needs: shared_words (event flag), statement_check.
 #pragma once
 
 #include <cstdint>
 
-#include "console/frame/program.h"
+#include "console/frame/statement_check.h"
 #include "console/runtime/shared_words.h"
 
 namespace voran {

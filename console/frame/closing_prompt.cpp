@@ -1,9 +1,11 @@
-// The end of a script that runs past its last statement.
-#include "console/runtime/shared_words.h"
+#include "console/frame/closing_prompt.h"
+
 #include "console/frame/threads.h"
 #include "console/input/key_buffer.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/image.h"
 #include "console/screen/print.h"
+#include "console/screen/screen.h"
 #include "platform/sleep.h"
 
 namespace voran {

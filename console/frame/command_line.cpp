@@ -1,7 +1,5 @@
 #include "console/frame/command_line.h"
 
-#include "console/frame/program.h"
-
 namespace voran {
 
 std::string command_line_text;

@@ -1,6 +1,6 @@
-#include <cstdlib>
+#include "console/frame/environment.h"
 
-#include "console/frame/program.h"
+#include <cstdlib>
 
 namespace voran {
 

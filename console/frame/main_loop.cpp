@@ -7,10 +7,10 @@
 #include "console/frame/arrow_cursor.h"
 #include "console/frame/clock.h"
 #include "console/frame/ime_overlay.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/present.h"
 #include "console/frame/threads.h"
-#include "console/frame/window.h"
 #include "console/input/keyboard.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace voran {

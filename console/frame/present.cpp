@@ -1,14 +1,15 @@
-// present_frame: one frame of the display image into the window.
+#include "console/frame/present.h"
+
 #include <SDL.h>
 
 #include "console/frame/draw_page.h"
 #include "console/frame/draw_text_screen.h"
 #include "console/frame/fullscreen.h"
-#include "console/runtime/shared_words.h"
 #include "console/frame/video.h"
-#include "console/frame/window.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/image.h"
 #include "console/screen/present_pause.h"
+#include "console/screen/screen.h"
 #include "platform/sleep.h"
 
 namespace voran {

@@ -1,5 +1,5 @@
-// process_main: start-up in its fixed order, then the main loop. Also the
-// console's millisecond sleep, exported from the program as SDL_Delay.
+#include "console/frame/startup.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -14,8 +14,6 @@
 #include "console/frame/fullscreen.h"
 #include "console/frame/ime_overlay.h"
 #include "console/frame/main_loop.h"
-#include "console/frame/program.h"
-#include "console/runtime/shared_words.h"
 #include "console/frame/threads.h"
 #include "console/frame/timer.h"
 #include "console/frame/window_icon.h"
@@ -23,19 +21,15 @@
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
+#include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 #include "platform/ime_manager.h"
-#include "platform/sleep.h"
 #include "platform/window_placement.h"
-
-// The console's own sleep under SDL's name: the line editor and the other
-// waits of the console call it. It has SDL's meaning (a plain sleep of that
-// many milliseconds), so SDL's own calls, which it takes over, are served the
-// same.
-extern "C" void SDL_Delay(Uint32 milliseconds) { voran::platform::sleep_ms(milliseconds); }
 
 namespace voran {
 

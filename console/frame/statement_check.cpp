@@ -1,10 +1,12 @@
-// The statement check, its error report and the arithmetic-trap handler.
-#include <csignal>
+#include "console/frame/statement_check.h"
+
+#include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "console/frame/error_report.h"
+#include "console/frame/threads.h"
 #include "console/runtime/errors.h"
-#include "console/frame/program.h"
 #include "console/runtime/shared_words.h"
 #include "platform/message_box.h"
 #include "platform/sleep.h"
@@ -15,13 +17,6 @@ namespace voran {
 namespace {
 
 std::atomic<std::uint32_t> error_step{0};
-
-void on_arithmetic_trap(int) {
-  raise_error(11);
-  // raise_error ends the process for a critical code; returning from here
-  // would run the faulting instruction again.
-  std::_Exit(0);
-}
 
 }  // namespace
 
@@ -62,13 +57,6 @@ void report_error(std::uint32_t step) {
       clear_pending_error();
       return;
   }
-}
-
-void install_arithmetic_trap_handler() {
-  struct sigaction action {};
-  action.sa_handler = on_arithmetic_trap;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
 }
 
 }  // namespace voran

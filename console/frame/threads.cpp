@@ -6,8 +6,10 @@
 
 #include <cstdio>
 
-#include "console/runtime/shared_words.h"
+#include "console/frame/arithmetic_trap.h"
+#include "console/frame/closing_prompt.h"
 #include "console/frame/timer.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace voran {

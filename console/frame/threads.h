@@ -1,14 +1,15 @@
 // threads: the program thread, which runs the program entry (the script) on
 // a processor set to 64-bit extended precision with the arithmetic-trap
 // handler installed, and the timer thread; the end of the program thread from
-// within (stop_script, in program.h).
+// within.
 //
-// Needs: SDL threads, timer, shared_words, statement check, the closing prompt.
+// Needs: SDL threads, timer, shared_words, arithmetic_trap, closing_prompt,
+// platform/sleep.
 #pragma once
 
-#include "console/frame/program.h"
-
 namespace voran {
+
+using ProgramEntry = void (*)();
 
 // Start-up: creates the thread. On failure writes "Unable to create thread:
 // %s\n" to the standard error stream and returns false.
@@ -21,8 +22,12 @@ void wait_for_program_thread();
 // Sets the x87 precision control to 64-bit extended (the calling thread).
 void set_extended_precision();
 
-// A script that runs past its last statement: "Press any key to continue" on
-// the last row, then the end of the program once a key arrives.
-[[noreturn]] void end_program_with_prompt();
+// The script's normal end (program thread): asks the main loop to end the
+// process, then stops the script.
+[[noreturn]] void end_program();
+
+// Ends the program thread for good once the main thread has set the stop
+// flag; never returns into the script.
+[[noreturn]] void stop_script();
 
 }  // namespace voran

@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include "console/frame/draw_text_screen.h"
+#include "console/frame/window_centring.h"
+#include "console/runtime/error_codes.h"
 #include "console/runtime/errors.h"
 #include "console/runtime/shared_words.h"
-#include "console/frame/window_centring.h"
 #include "console/screen/image.h"
+#include "console/screen/screen.h"
 #include "platform/sleep.h"
 #include "platform/window_placement.h"
 
@@ -22,7 +24,7 @@ void set_title(const std::string& title) {
 void move_window(std::int32_t x, std::int32_t y, std::int32_t placement) {
   if (error_pending()) return;
   if (placement == 0 || placement == 3) {
-    raise_error(5);
+    raise_error(error_code::illegal_function_call);
     return;
   }
   if (fullscreen_state.load() != 0) return;

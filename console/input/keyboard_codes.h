@@ -49,7 +49,8 @@ inline constexpr KeyCode unidentified = 200013;
 inline constexpr KeyCode unicode_base = 0x40000000;
 
 // Extended keys by scan code.
-inline constexpr KeyCode f1 = 0x3B00;
+inline constexpr KeyCode f1 = 0x3B00;   // F1 to F10: 0x3B00 to 0x4400
+inline constexpr KeyCode f11 = 0x8500;  // F11, F12: 0x8500, 0x8600
 inline constexpr KeyCode home = 0x4700;
 inline constexpr KeyCode up = 0x4800;
 inline constexpr KeyCode page_up = 0x4900;

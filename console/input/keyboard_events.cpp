@@ -60,39 +60,50 @@ bool ctrl_character(std::uint16_t unicode, std::uint32_t symbol) {
   return false;
 }
 
+// Keys that type no character and go down as a key code of their own: the
+// symbols first to last become code, code + step, and so on.
+struct SymbolRow {
+  std::uint32_t first;
+  std::uint32_t last;
+  KeyCode code;
+  KeyCode step;
+};
+
+// SDL 1.2 key symbols (SDLKey numbering, keyboard_codes.h) -> the console's
+// KeyCode: the keypad in navigation mode, the keypad's operators and Enter,
+// the function keys at their scan code x 256, the editing keys.
+namespace sym = key_symbol;
+namespace code = key_code;
+constexpr std::uint32_t keypad_operators = sym::keypad_period + 1;
+// first symbol       last symbol         first key code                          step
+constexpr SymbolRow symbol_rows[] = {
+    {sym::keypad_0,       sym::keypad_period, code::navigation_first,                 1},
+    {keypad_operators,    sym::keypad_enter,  code::symbol_base + keypad_operators,   1},
+    {sym::f1,             sym::f10,           code::f1,                               256},
+    {sym::f11,            sym::f12,           code::f11,                              256},
+    {sym::home,           sym::home,          code::home,                             0},
+    {sym::up,             sym::up,            code::up,                               0},
+    {sym::page_up,        sym::page_up,       code::page_up,                          0},
+    {sym::left,           sym::left,          code::left,                             0},
+    {sym::right,          sym::right,         code::right,                            0},
+    {sym::end,            sym::end,           code::end,                              0},
+    {sym::down,           sym::down,          code::down,                             0},
+    {sym::page_down,      sym::page_down,     code::page_down,                        0},
+    {sym::insert,         sym::insert,        code::insert,                           0},
+    {sym::del,            sym::del,           code::del,                              0},
+};
+
 // A key that typed no character.
 void symbol_down(std::uint32_t symbol) {
   using namespace key_symbol;
-  if (symbol >= keypad_0 && symbol <= keypad_period) {
-    key_down(symbol + 199744);  // navigation mode: 200000 to 200010
-  } else if (symbol > keypad_period && symbol <= keypad_enter) {
-    key_down(symbol + key_code::symbol_base);
-  } else if (symbol >= f1 && symbol <= f10) {
-    key_down((symbol - 223) * 256);
-  } else if (symbol == f11 || symbol == f12) {
-    key_down((symbol - 159) * 256);
-  } else if (symbol == home) {
-    key_down(key_code::home);
-  } else if (symbol == up) {
-    key_down(key_code::up);
-  } else if (symbol == page_up) {
-    key_down(key_code::page_up);
-  } else if (symbol == left) {
-    key_down(key_code::left);
-  } else if (symbol == right) {
-    key_down(key_code::right);
-  } else if (symbol == end) {
-    key_down(key_code::end);
-  } else if (symbol == down) {
-    key_down(key_code::down);
-  } else if (symbol == page_down) {
-    key_down(key_code::page_down);
-  } else if (symbol == insert) {
-    key_down(key_code::insert);
-  } else if (symbol == del) {
-    key_down(key_code::del);
-  } else if (ctrl_held() && (symbol == backspace || symbol == tab || symbol == enter || symbol == escape ||
-                             (symbol >= 32 && symbol <= 96))) {
+  for (const SymbolRow& row : symbol_rows) {
+    if (symbol >= row.first && symbol <= row.last) {
+      key_down(row.code + (symbol - row.first) * row.step);
+      return;
+    }
+  }
+  if (ctrl_held() && (symbol == backspace || symbol == tab || symbol == enter || symbol == escape ||
+                      (symbol >= 32 && symbol <= 96))) {
     key_down(symbol);
   } else if (symbol >= 'a' && symbol <= 'z') {
     bool upper = ((caps_lock_on() + shift_held()) & 1) != 0;

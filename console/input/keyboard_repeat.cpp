@@ -3,8 +3,8 @@
 // switches away does not keep typing.
 #include <SDL/SDL.h>
 
-#include "console/runtime/shared_words.h"
 #include "console/input/keyboard.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 

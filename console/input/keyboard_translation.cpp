@@ -1,12 +1,12 @@
 // Key codes going down and up: the held-key list, Break, Pause, Alt+Enter,
 // insert mode and the keystroke step through the key translation table.
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/key_translation_table.h"
 #include "console/input/keyboard.h"
 #include "console/input/keyboard_held_keys.h"
 #include "console/input/keyboard_internal.h"
 #include "console/runtime/code_page.h"
+#include "console/runtime/shared_words.h"
 
 namespace voran {
 

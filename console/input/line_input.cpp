@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "console/runtime/errors.h"
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/number_reader.h"
+#include "console/runtime/error_codes.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
 #include "console/screen/pixels.h"
 #include "console/screen/print.h"
+#include "console/screen/screen.h"
 #include "platform/sleep.h"
 
 namespace voran {
@@ -64,9 +66,9 @@ void LineEditor::run() {
   entry_read_image_ = read_image_handle();
   set_read_image(write_image_handle());  // the bar reads the page being edited
   snapshot_ = copy_image(0, 0);
-  if (snapshot_ == -1) raise_error(516);
+  if (snapshot_ == -1) raise_error(error_code::line_editor_snapshot);
   working_ = copy_image(0, 0);
-  if (working_ == -1) raise_error(517);
+  if (working_ == -1) raise_error(error_code::line_editor_working);
   Image* page = write_image();
   entry_column_ = page->cursor_column;
   entry_row_ = page->cursor_row;

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-namespace voran {
+#include "console/runtime/error_codes.h"
 
-using ErrorCode = std::uint32_t;
+namespace voran {
 
 // Records code as the pending error (0 or less becomes 5) unless one is
 // already pending; sets the event flag. Never returns for a critical code.

@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/runtime/code_page.h"
+#include "console/runtime/error_codes.h"
 #include "console/runtime/errors.h"
 #include "console/runtime/shared_words.h"
-#include "console/runtime/code_page.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/present_pause.h"
+#include "console/screen/screen.h"
 #include "platform/windows_path.h"
 
 namespace voran {
@@ -21,9 +24,6 @@ namespace voran {
 FontEntry font_table[font_table_size];
 
 namespace {
-
-constexpr std::int32_t error_illegal_call = 5;
-constexpr std::int32_t error_invalid_handle = 258;
 
 constexpr FontHandle first_loaded = 32;
 
@@ -142,7 +142,7 @@ Image* resolve_target(ImageHandle image, std::int32_t image_given) {
   std::int64_t slot = image < 0 ? -static_cast<std::int64_t>(image) : resolve_page(image);
   Image* record = slot <= INT32_MAX ? image_in_slot(static_cast<std::int32_t>(slot)) : nullptr;
   if (record == nullptr || record->in_use == 0) {
-    raise_error(error_invalid_handle);
+    raise_error(error_code::invalid_handle);
     return nullptr;
   }
   return record;
@@ -177,7 +177,7 @@ FontHandle load_font(const std::string& path, double size, const std::string& op
   if (error_pending()) return 0;
   // A size that is not a number is refused like one too small: it has no point size.
   if (!(size >= 0.001)) {
-    raise_error(error_illegal_call);
+    raise_error(error_code::illegal_function_call);
     return 0;
   }
   if (size >= 1000.5) return 0;
@@ -185,7 +185,7 @@ FontHandle load_font(const std::string& path, double size, const std::string& op
   if (options_given == 1 && !options.empty()) {
     bits = parse_options(options);
     if (bits < 0) {
-      raise_error(error_illegal_call);
+      raise_error(error_code::illegal_function_call);
       return 0;
     }
   }
@@ -231,11 +231,11 @@ void select_font(FontHandle font, ImageHandle image, std::int32_t image_given) {
   Image* target = resolve_target(image, image_given);
   if (target == nullptr) return;
   if (!font_is_valid(font)) {
-    raise_error(error_invalid_handle);
+    raise_error(error_code::invalid_handle);
     return;
   }
   if (target->is_text != 0 && (font_table[font].options & font_monospace) == 0) {
-    raise_error(error_illegal_call);
+    raise_error(error_code::illegal_function_call);
     return;
   }
   if (target->is_text != 0 && (target->flags & display_page) != 0) {
@@ -258,7 +258,7 @@ std::int32_t text_pixel_width(const std::string& text, ImageHandle image, std::i
   Image* target = resolve_target(image, image_given);
   if (target == nullptr) return 0;
   if (target->is_text != 0) {
-    raise_error(error_illegal_call);
+    raise_error(error_code::illegal_function_call);
     return 0;
   }
   if (text.empty()) return 0;
@@ -278,13 +278,13 @@ std::int32_t text_pixel_width(const std::string& text, ImageHandle image, std::i
 FontHandle free_font(FontHandle font) {
   if (error_pending()) return 0;
   if (!is_loaded(font)) {
-    raise_error(error_invalid_handle);
+    raise_error(error_code::invalid_handle);
     return 0;
   }
   bool in_use = false;
   for_each_image([&](Image& record) { in_use = in_use || record.font == font; });
   if (in_use) {
-    raise_error(error_illegal_call);
+    raise_error(error_code::illegal_function_call);
     return 0;
   }
   TTF_CloseFont(font_table[font].renderer);

@@ -1,14 +1,12 @@
-// image: drawing pages and the active screen.
+// image: the drawing page (the Image record), its text grid, and the console's
+// operations that make, free and copy images.
 //
-// Every page is an Image record in a growable table indexed by slot. User
+// Every page is an Image record in the image table (image_table.h). User
 // images are named by negative handles (-slot); 0 and above name display pages
-// of the current screen. Three images are current: the display image (shown in
-// the window), the write image (printing, clearing, drawing) and the read image
-// (pixel reads).
+// of the current screen (screen.h).
 //
-// Needs: errors (raise_error), font_table (cell sizes), pixels (blend tables),
-// palettes (default colours), present_pause (screen changes while the
-// presenter runs), text_cursor (the grow-on-demand mark a selection clears).
+// Needs: errors (raise_error), font_table (cell sizes), image_table (slots),
+// screen (the write image, pages).
 #pragma once
 
 #include <cstdint>
@@ -68,33 +66,12 @@ struct Image {
   std::uint16_t* cells() const { return reinterpret_cast<std::uint16_t*>(pixels); }
 };
 
-// Reserves slots 0 and 1 and empties the table, the page table and the free
-// list, freeing what the images owned. The process starts in this state.
-void reset_image_table();
-
-// The record of a slot, or nullptr for a slot never handed out.
-Image* image_in_slot(std::int32_t slot);
-
-// Operations of the console (optional arguments come with a given mask).
+// Operations of the console on images (optional arguments come with a given
+// mask). The screen's own operations are in screen.h.
 ImageHandle new_image(std::int32_t width, std::int32_t height, std::int32_t mode, std::int32_t mode_given);
 void free_image(ImageHandle handle, std::int32_t handle_given);
 ImageHandle copy_image(ImageHandle handle, std::int32_t handle_given);
 void copy_image_pixels(ImageHandle source, ImageHandle target);
-void select_screen(std::int32_t mode_or_handle, std::int32_t ignored1, std::int32_t active_page,
-                   std::int32_t visual_page, std::int32_t ignored2, std::int32_t given);
-void set_write_image(ImageHandle handle);
-void set_read_image(ImageHandle handle);
-ImageHandle write_image_handle();
-ImageHandle read_image_handle();
-ImageHandle display_image_handle();
-
-// Slot of display page p, creating the page when needed.
-std::int32_t resolve_page(std::int32_t page);
-
-// The three current images (nullptr before the first screen exists).
-Image* write_image();
-Image* read_image();
-Image* display_image();
 
 // Text grid of an image: rows and columns by its font (columns = width for a
 // proportional font, whose cursor column counts pixels).
@@ -105,20 +82,5 @@ std::int32_t grid_columns(const Image& image);
 // the font becomes current, the cursor goes home, the view is rows 1 to
 // grid rows - 1 (at least 1).
 void set_image_font(Image& image, std::int32_t font);
-
-// The text screen: its pages' cells live in this 64 KiB block.
-inline constexpr std::int32_t text_cell_block_size = 65536;
-std::uint8_t* text_cell_block();
-
-// Re-makes the text screen with the given size and font (the text-size
-// operation): the old screen is released and page 0 of the new one becomes
-// the display, write and read image, all under the presentation pause.
-void make_text_screen(std::int32_t columns, std::int32_t rows, std::int32_t font);
-
-// Page table of the current screen (slot per page number, 0 for a page not
-// made yet) and whether page 0 is a user image selected as the screen.
-std::int32_t page_count();
-std::int32_t page_slot(std::int32_t page);
-bool screen_is_user_image();
 
 }  // namespace voran

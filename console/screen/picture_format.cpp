@@ -4,14 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "console/runtime/error_codes.h"
 #include "console/runtime/errors.h"
 
 namespace voran {
 
 namespace {
-
-constexpr std::int64_t kIllegalFunctionCall = 5;
-constexpr std::int64_t kTypeMismatch = 13;
 
 // A number as sign, decimal digits D and the count I of digits before the
 // point: the value is 0.D times 10 to the power I. Digits past the end of D
@@ -309,7 +307,7 @@ std::int32_t run(const std::string& picture, const Value& value, std::int32_t po
       // A whole pass without a field (counted from the start, or a second
       // wrap for a caller that began elsewhere) means the template has none.
       if (started_at_zero || wrapped) {
-        raise_error(kIllegalFunctionCall);
+        raise_error(error_code::illegal_function_call);
         return 0;
       }
       wrapped = true;
@@ -319,7 +317,7 @@ std::int32_t run(const std::string& picture, const Value& value, std::int32_t po
     if (const auto field = scan_numeric_field(picture, p)) {
       if (used) return static_cast<std::int32_t>(p);
       if (value.is_text) {
-        raise_error(kTypeMismatch);
+        raise_error(error_code::type_mismatch);
         return 0;
       }
       output += format_number(*field, value.number);
@@ -331,7 +329,7 @@ std::int32_t run(const std::string& picture, const Value& value, std::int32_t po
     if (const std::size_t length = text_field_length(picture, p)) {
       if (used) return static_cast<std::int32_t>(p);
       if (!value.is_text) {
-        raise_error(kTypeMismatch);
+        raise_error(error_code::type_mismatch);
         return 0;
       }
       output += format_text(picture, p, length, value.text);
@@ -350,7 +348,7 @@ std::int32_t run_floating(const std::string& picture, double value, char exponen
                           std::int32_t position, std::string& output) {
   if (error_pending()) return 0;
   if (!std::isfinite(value)) {
-    raise_error(kIllegalFunctionCall);
+    raise_error(error_code::illegal_function_call);
     return 0;
   }
   Value v;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "console/screen/image.h"
+#include "console/screen/screen.h"
 
 namespace voran {
 

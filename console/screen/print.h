@@ -4,12 +4,12 @@
 // the cursor, tabs, rings or clears instead of drawing. Printing wraps at the
 // right edge of the text grid, holds the cursor on the last column when a text
 // without line end fills its row (pending_line_end), and scrolls the text view
-// when a line end passes its bottom row. On 32-bit pages TrueType glyphs are
-// blended onto the page by their coverage and the print mode.
+// when a line end passes its bottom row. Each character's cell is drawn by
+// draw_glyph.
 //
-// Needs: image (write image, text grid), font_table (cells, renderer),
-// glyphs (built-in bitmaps), pixels (plot_pixel, fill_rect), text_cursor
-// (clear_screen), errors, platform sleep.
+// Needs: screen (write image), image (text grid), font_table (cells,
+// renderer), draw_glyph, pixels (fill_rect), text_cursor (clear_screen),
+// errors, platform/sleep.
 #pragma once
 
 #include <cstdint>
@@ -28,17 +28,5 @@ void fit_text_on_line(const std::string& text);
 // Cursor to column 1 of the next row, scrolling the text view when the row
 // passes bottom_row.
 void end_line();
-
-// Draws one character into the cursor's cell; the cursor stays.
-void draw_glyph(std::uint32_t character);
-
-// Width in pixels of the character in the write image's font: the cell width
-// of a fixed-width font, else the width of its rendering (0 when that fails).
-std::int32_t glyph_advance(std::uint32_t character);
-
-// The colour print mode 3 writes for a glyph pixel of coverage 0 (outside the
-// glyph) to 255 (inside): with opaque colours the mix of foreground and
-// background, with a transparent background the foreground fading out.
-std::uint32_t glyph_blend_colour(std::uint32_t foreground, std::uint32_t background, std::uint32_t coverage);
 
 }  // namespace voran

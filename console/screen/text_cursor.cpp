@@ -4,16 +4,17 @@
 #include <array>
 #include <cstring>
 
+#include "console/runtime/error_codes.h"
 #include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/pixels.h"
+#include "console/screen/screen.h"
 
 namespace voran {
 
 namespace {
-
-constexpr std::int64_t illegal_function_call = 5;
 
 // The grown text screen and how much of the old one it keeps (its 25 rows).
 constexpr std::int32_t grown_columns = 80;
@@ -84,17 +85,17 @@ void set_text_cursor(std::int32_t row, std::int32_t column, std::int32_t visible
 
   if (row_given) {
     if (row < image->top_row) {
-      raise_error(illegal_function_call);
+      raise_error(error_code::illegal_function_call);
       return;
     }
     if (row != rows && row > image->bottom_row) {
       if (!grow_mark) {
-        raise_error(illegal_function_call);
+        raise_error(error_code::illegal_function_call);
         return;
       }
       grow_mark = false;
       if (row > grown_rows || (column_given && !in_range(column, 1, columns))) {
-        raise_error(illegal_function_call);
+        raise_error(error_code::illegal_function_call);
         return;
       }
       grow_text_screen();
@@ -107,7 +108,7 @@ void set_text_cursor(std::int32_t row, std::int32_t column, std::int32_t visible
 
   if ((column_given && !in_range(column, 1, columns)) || (visible_given && !in_range(visible, 0, 1)) ||
       (first_given && !in_range(first_line, 0, 31)) || (last_given && !in_range(last_line, 0, 31))) {
-    raise_error(illegal_function_call);
+    raise_error(error_code::illegal_function_call);
     return;
   }
 
@@ -145,11 +146,11 @@ void clear_screen(std::int32_t method, std::uint32_t colour, std::int32_t given)
   const bool method_given = (given & 1) != 0;
   const std::uint32_t fill = colour_given ? colour : image->background;
   if (colour_given && image->bytes_per_pixel != 4 && colour > image->colour_mask) {
-    raise_error(illegal_function_call);
+    raise_error(error_code::illegal_function_call);
     return;
   }
   if (method_given && !in_range(method, 0, 2)) {
-    raise_error(illegal_function_call);
+    raise_error(error_code::illegal_function_call);
     return;
   }
 

@@ -1,5 +1,7 @@
 #include "platform/x11/x11_keyboard_hook.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 
 #include <SDL/SDL.h>
@@ -45,20 +47,74 @@ struct XHook {
 
 XHook x_hook;
 
-std::uint32_t virtual_key_of(KeySym symbol) {
-  switch (symbol) {
-    case XK_Break: return vk_cancel;
-    case XK_Pause: return vk_pause;
-    case XF86XK_AudioMute: return vk_volume_mute;
-    case XF86XK_AudioLowerVolume: return vk_volume_down;
-    case XF86XK_AudioRaiseVolume: return vk_volume_up;
-    case XF86XK_AudioNext: return vk_media_next_track;
-    case XF86XK_AudioPrev: return vk_media_prev_track;
-    case XF86XK_AudioStop: return vk_media_stop;
-    case XF86XK_AudioPlay:
-    case XF86XK_AudioPause: return vk_media_play_pause;
-    default: break;
+// A key symbol and what the hook makes of it.
+struct SymbolValue {
+  KeySym symbol;
+  std::uint32_t value;
+};
+
+// The first match of symbol in rows; 0 when none.
+template <std::size_t n>
+std::uint32_t look_up(const SymbolValue (&rows)[n], KeySym symbol) {
+  for (const SymbolValue& row : rows) {
+    if (row.symbol == symbol) return row.value;
   }
+  return 0;
+}
+
+// Keys the hook names by their virtual key (the system's numbering, in
+// keyboard_hook.h) beside the letters, digits and space.
+// X key symbol (keysymdef.h, XF86keysym.h) | virtual key
+constexpr SymbolValue virtual_key_rows[] = {
+    {XK_Break,                vk_cancel},
+    {XK_Pause,                vk_pause},
+    {XF86XK_AudioMute,        vk_volume_mute},
+    {XF86XK_AudioLowerVolume, vk_volume_down},
+    {XF86XK_AudioRaiseVolume, vk_volume_up},
+    {XF86XK_AudioNext,        vk_media_next_track},
+    {XF86XK_AudioPrev,        vk_media_prev_track},
+    {XF86XK_AudioStop,        vk_media_stop},
+    {XF86XK_AudioPlay,        vk_media_play_pause},
+    {XF86XK_AudioPause,       vk_media_play_pause},
+};
+
+// Dead keys and the accent each reports, as its spacing character.
+// X key symbol (keysymdef.h) | Unicode spacing accent
+constexpr SymbolValue dead_key_rows[] = {
+    {XK_dead_grave,       0x0060},
+    {XK_dead_acute,       0x00B4},
+    {XK_dead_circumflex,  0x005E},
+    {XK_dead_tilde,       0x007E},
+    {XK_dead_macron,      0x00AF},
+    {XK_dead_breve,       0x02D8},
+    {XK_dead_abovedot,    0x02D9},
+    {XK_dead_diaeresis,   0x00A8},
+    {XK_dead_abovering,   0x02DA},
+    {XK_dead_doubleacute, 0x02DD},
+    {XK_dead_caron,       0x02C7},
+    {XK_dead_cedilla,     0x00B8},
+    {XK_dead_ogonek,      0x02DB},
+};
+
+// Keys outside the Latin-1 and Unicode key symbols that type a character.
+// X key symbol (keysymdef.h) | character
+constexpr SymbolValue character_rows[] = {
+    {XK_BackSpace,   8},
+    {XK_Tab,         9},
+    {XK_Return,      13},
+    {XK_KP_Enter,    13},
+    {XK_Escape,      27},
+    {XK_KP_Space,    ' '},
+    {XK_KP_Multiply, '*'},
+    {XK_KP_Add,      '+'},
+    {XK_KP_Subtract, '-'},
+    {XK_KP_Decimal,  '.'},
+    {XK_KP_Divide,   '/'},
+    {XK_KP_Equal,    '='},
+};
+
+std::uint32_t virtual_key_of(KeySym symbol) {
+  if (std::uint32_t key = look_up(virtual_key_rows, symbol)) return key;
   if (symbol >= XK_a && symbol <= XK_z) return static_cast<std::uint32_t>(symbol - XK_a + 'A');
   if ((symbol >= XK_A && symbol <= XK_Z) || (symbol >= XK_0 && symbol <= XK_9) || symbol == XK_space) {
     return static_cast<std::uint32_t>(symbol);
@@ -67,24 +123,7 @@ std::uint32_t virtual_key_of(KeySym symbol) {
 }
 
 // The accent that a dead key reports, as its spacing character; 0 for others.
-std::uint32_t dead_character_of(KeySym symbol) {
-  switch (symbol) {
-    case XK_dead_grave: return 0x0060;
-    case XK_dead_acute: return 0x00B4;
-    case XK_dead_circumflex: return 0x005E;
-    case XK_dead_tilde: return 0x007E;
-    case XK_dead_macron: return 0x00AF;
-    case XK_dead_breve: return 0x02D8;
-    case XK_dead_abovedot: return 0x02D9;
-    case XK_dead_diaeresis: return 0x00A8;
-    case XK_dead_abovering: return 0x02DA;
-    case XK_dead_doubleacute: return 0x02DD;
-    case XK_dead_caron: return 0x02C7;
-    case XK_dead_cedilla: return 0x00B8;
-    case XK_dead_ogonek: return 0x02DB;
-    default: return 0;
-  }
-}
+std::uint32_t dead_character_of(KeySym symbol) { return look_up(dead_key_rows, symbol); }
 
 // The character a key symbol types, 0 for none.
 std::uint32_t character_of(KeySym symbol) {
@@ -92,21 +131,7 @@ std::uint32_t character_of(KeySym symbol) {
     return static_cast<std::uint32_t>(symbol);
   }
   if ((symbol & 0xFF000000) == 0x01000000) return static_cast<std::uint32_t>(symbol & 0x00FFFFFF);
-  switch (symbol) {
-    case XK_BackSpace: return 8;
-    case XK_Tab: return 9;
-    case XK_Return:
-    case XK_KP_Enter: return 13;
-    case XK_Escape: return 27;
-    case XK_KP_Space: return ' ';
-    case XK_KP_Multiply: return '*';
-    case XK_KP_Add: return '+';
-    case XK_KP_Subtract: return '-';
-    case XK_KP_Decimal: return '.';
-    case XK_KP_Divide: return '/';
-    case XK_KP_Equal: return '=';
-    default: break;
-  }
+  if (std::uint32_t character = look_up(character_rows, symbol)) return character;
   if (symbol >= XK_KP_0 && symbol <= XK_KP_9) return static_cast<std::uint32_t>('0' + (symbol - XK_KP_0));
   return 0;
 }

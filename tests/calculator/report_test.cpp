@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calculator/astigmatism.h"
+#include "console/screen/screen.h"
 #include "script_runner.h"
 
 namespace voran {

@@ -19,13 +19,15 @@
 #include <vector>
 
 #include "calculator/script.h"
-#include "console/runtime/errors.h"
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
+#include "console/runtime/errors.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/print.h"
+#include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 #include "tests/support/console_state.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calculator/astigmatism.h"
+#include "console/screen/image_table.h"
 #include "script_runner.h"
 #include "tests/console/screen/png_file.h"
 

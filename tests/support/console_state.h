@@ -12,13 +12,15 @@
 
 #include <string>
 
+#include "console/input/key_buffer.h"
 #include "console/runtime/errors.h"
 #include "console/runtime/shared_words.h"
-#include "console/input/key_buffer.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/present_pause.h"
+#include "console/screen/screen.h"
 
 namespace voran::test {
 

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "console/frame/fullscreen.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/present.h"
 #include "console/frame/video.h"
 #include "console/frame/window.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/palettes.h"
 #include "console/screen/present_pause.h"
+#include "console/screen/screen.h"
 
 namespace voran {
 namespace {

@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "console/runtime/errors.h"
-#include "console/frame/program.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/arithmetic_trap.h"
+#include "console/frame/statement_check.h"
 #include "console/frame/threads.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace voran {

@@ -4,10 +4,10 @@
 
 #include <map>
 
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 #include "platform/key_state.h"
 
 namespace voran {

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 #include "platform/keyboard_hook.h"
 
 namespace voran {

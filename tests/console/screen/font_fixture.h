@@ -10,6 +10,7 @@
 #include "console/runtime/errors.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 #include "tests/support/console_state.h"
 

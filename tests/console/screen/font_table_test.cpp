@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/screen/font_table.h"
+#include "console/screen/image_table.h"
+#include "console/screen/screen.h"
 #include "font_fixture.h"
 
 namespace voran {

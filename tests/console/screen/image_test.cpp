@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/screen/image_table.h"
 #include "console/screen/palettes.h"
+#include "console/screen/screen.h"
 #include "screen_fixture.h"
 
 namespace voran {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "console/screen/image_table.h"
+#include "console/screen/screen.h"
 #include "screen_fixture.h"
 
 namespace voran {

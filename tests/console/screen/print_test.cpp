@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/screen/draw_glyph.h"
 #include "console/screen/pixels.h"
 #include "console/screen/print.h"
+#include "console/screen/screen.h"
 #include "font_fixture.h"
 #include "png_file.h"
 #include "report_page.h"

@@ -8,7 +8,9 @@
 #include "console/runtime/shared_words.h"
 #include "console/screen/font_table.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
 #include "console/screen/present_pause.h"
+#include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 
 namespace voran {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "console/screen/image_table.h"
 #include "console/screen/pixels.h"
+#include "console/screen/screen.h"
 #include "screen_fixture.h"
 
 namespace voran {

@@ -20,12 +20,17 @@
 #include <cstdio>
 #include <string>
 
-#include "console/runtime/errors.h"
-#include "console/frame/program.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/command_line.h"
+#include "console/frame/startup.h"
+#include "console/frame/statement_check.h"
+#include "console/frame/threads.h"
 #include "console/frame/window.h"
 #include "console/input/key_buffer.h"
+#include "console/runtime/errors.h"
+#include "console/runtime/shared_words.h"
 #include "console/screen/image.h"
+#include "console/screen/image_table.h"
+#include "console/screen/screen.h"
 
 namespace {
 

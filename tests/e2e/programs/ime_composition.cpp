@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "console/frame/program.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/startup.h"
+#include "console/frame/threads.h"
 #include "console/input/key_buffer.h"
+#include "console/runtime/shared_words.h"
 #include "platform/ime_manager.h"
-#include "tests/support/fake_input_context.h"
 #include "platform/sleep.h"
+#include "tests/support/fake_input_context.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/frame/program.h"
-#include "console/runtime/shared_words.h"
+#include "console/frame/startup.h"
+#include "console/frame/statement_check.h"
 #include "console/input/key_buffer.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 #include "platform/sleep.h"
 
 namespace {

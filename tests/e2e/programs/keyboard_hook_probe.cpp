@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-#include "console/runtime/shared_words.h"
 #include "console/input/key_buffer.h"
 #include "console/input/keyboard.h"
 #include "console/runtime/low_memory.h"
+#include "console/runtime/shared_words.h"
 
 using namespace voran;
 
