@@ -6,7 +6,7 @@
 // never stops the calculator: the first failure of a run is told once, in a
 // message box and on standard error, and later cases are tried again.
 //
-// Needs: astigmatism, case_fields, platform message box, POSIX files.
+// Needs: astigmatism, case_fields, platform/message_box, POSIX files.
 #pragma once
 
 #include <ctime>

@@ -2,7 +2,7 @@
 // opens. --case-log FILE sends the cases to FILE, --no-case-log keeps none;
 // otherwise they go to the default case log. Anything else is a usage error.
 //
-// Needs: CLI11.
+// Needs: case_log (the log's default file), CLI11.
 #pragma once
 
 #include <optional>

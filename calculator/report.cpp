@@ -14,9 +14,6 @@ namespace voran {
 
 namespace {
 
-const std::string k_line = "     ###.##   ###";
-const std::string classification_line = "     Sph= ###.#####   Cyl= ##.#####   Axis= ###   SE= ###.#####";
-
 void empty_line(std::uint32_t step) {
   print_text(std::string(), 1);
   end_statement(step);
@@ -51,43 +48,41 @@ void print_readings_report(const CaseResult& r) {
   clear_screen(0, 0, 0);
   end_statement(117);
   empty_line(118);
-  literal_line("  Pre-op", 119);
+  literal_line(report_text::pre_op, 119);
   empty_line(120);
-  formatted_line(k_line, {r.pre_k1, r.pre_axis1}, 121);
-  formatted_line(k_line, {r.pre_k2, r.pre_axis2}, 122);
+  formatted_line(report_text::k_reading, {r.pre_k1, r.pre_axis1}, 121);
+  formatted_line(report_text::k_reading, {r.pre_k2, r.pre_axis2}, 122);
   empty_line(123);
-  formatted_line(classification_line, {r.pre_sph, r.pre_cyl, r.pre_axis, r.pre_se}, 124);
+  formatted_line(report_text::classification, {r.pre_sph, r.pre_cyl, r.pre_axis, r.pre_se}, 124);
   empty_line(125);
-  literal_line("  Post-op", 126);
+  literal_line(report_text::post_op, 126);
   empty_line(127);
-  formatted_line(k_line, {r.post_k1, r.post_axis1}, 128);
-  formatted_line(k_line, {r.post_k2, r.post_axis2}, 129);
+  formatted_line(report_text::k_reading, {r.post_k1, r.post_axis1}, 128);
+  formatted_line(report_text::k_reading, {r.post_k2, r.post_axis2}, 129);
   empty_line(130);
-  formatted_line(classification_line, {r.post_sph, r.post_cyl, r.post_axis, r.post_se}, 131);
+  formatted_line(report_text::classification, {r.post_sph, r.post_cyl, r.post_axis, r.post_se}, 131);
   empty_line(132);
   empty_line(132);
-  literal_line(" " + std::string(64, '-'), 133);
+  literal_line(report_text::separator, 133);
   empty_line(134);
 }
 
 void print_change_report(const CaseResult& r) {
-  formatted_line("  You have created     Sph ###.#####   Cyl ##.#####  at Axis ###",
-                 {r.induced_sph, r.induced_cyl, r.shown_axis}, 191);
+  formatted_line(report_text::induced, {r.induced_sph, r.induced_cyl, r.shown_axis}, 191);
   empty_line(192);
 }
 
 void print_wound_report(const CaseResult& r) {
-  formatted_line("  Operated from ### degree direction --", {r.wound_axis}, 198);
+  formatted_line(report_text::wound_direction, {r.wound_axis}, 198);
   empty_line(199);
-  formatted_line("     With-the-Wound (WTW) you have created ###.#####", {r.wtw}, 200);
+  formatted_line(report_text::with_the_wound, {r.wtw}, 200);
   empty_line(201);
-  formatted_line("     Against-the-Wound (ATW) you have created ###.#####", {r.atw}, 202);
+  formatted_line(report_text::against_the_wound, {r.atw}, 202);
   empty_line(203);
   empty_line(203);
   empty_line(203);
-  const std::string prompt = "   Press <Esc> to terminate the program, any other key to repeat";
-  fit_text_on_line(prompt);
-  print_text(prompt, 0);
+  fit_text_on_line(report_text::exit_prompt);
+  print_text(report_text::exit_prompt, 0);
   end_statement(204);
 }
 

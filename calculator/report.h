@@ -12,9 +12,26 @@
 // (clear_screen), errors, statement.
 #pragma once
 
+#include <string>
+
 #include "calculator/astigmatism.h"
 
 namespace voran {
+
+// The report's own texts: the literal lines and the pictures of the
+// formatted lines.
+namespace report_text {
+inline const std::string pre_op = "  Pre-op";
+inline const std::string post_op = "  Post-op";
+inline const std::string k_reading = "     ###.##   ###";  // K and its axis
+inline const std::string classification = "     Sph= ###.#####   Cyl= ##.#####   Axis= ###   SE= ###.#####";
+inline const std::string separator = " " + std::string(64, '-');
+inline const std::string induced = "  You have created     Sph ###.#####   Cyl ##.#####  at Axis ###";
+inline const std::string wound_direction = "  Operated from ### degree direction --";
+inline const std::string with_the_wound = "     With-the-Wound (WTW) you have created ###.#####";
+inline const std::string against_the_wound = "     Against-the-Wound (ATW) you have created ###.#####";
+inline const std::string exit_prompt = "   Press <Esc> to terminate the program, any other key to repeat";
+}  // namespace report_text
 
 // Steps 117 to 134: clears the page, prints the pre- and post-operative blocks
 // and the separator.

@@ -5,9 +5,10 @@
 // ends the program (Esc) or starts the next case. Every statement keeps its step number, which error reports
 // quote; the statement check runs after each one while the event flag is set.
 //
-// Needs: the console layer (images, fonts, printing, text cursor, key buffer,
-// line editor), the frame (window operations, statement check, end of the
-// program), astigmatism, report and case_log.
+// Needs: astigmatism, report, case_log, statement; screen, image, font_table,
+// text_cursor, print (the page, its font and text); line_input, number_reader, key_buffer
+// (the readings and the key that ends a case); shared_words; the frame's
+// threads (end of the program), arithmetic_trap, environment and window.
 #pragma once
 
 #include "calculator/astigmatism.h"

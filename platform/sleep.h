@@ -1,5 +1,7 @@
 // sleep: the console's millisecond sleep (a plain sleep of the given time; 0
 // yields the processor).
+//
+// Needs: POSIX (nanosleep, sched_yield).
 #pragma once
 
 #include <cstdint>

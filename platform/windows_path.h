@@ -1,6 +1,8 @@
 // windows_path: Windows-style paths ("C:\Windows" + "\fonts\x.ttf") as this
 // system's file paths. The folders that environment variables such as WinDir
 // and SYSTEMROOT name are native folders here; only the separators differ.
+//
+// Needs: nothing.
 #pragma once
 
 #include <string>

@@ -12,11 +12,13 @@ double-angle vectors, rounded to 0.01 D and whole degrees as a keratometer
 prints them. No person is described: the numbers come from a seeded
 generator.
 
-Run from the repository root: python3 tools/gen_sample_series.py
+Run from the repository root: python3 tools/gen_sample_series.py [OUTPUT]
+(OUTPUT defaults to docs/sample_series.csv.)
 """
 import math
 import os
 import random
+import sys
 
 CASES = [("temporal", 36), ("superior", 24)]
 
@@ -54,7 +56,7 @@ def main():
             if pre_k[0] == pre_k[2] or post_k[0] == post_k[2]:
                 continue
             rows.append("%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%s" % (*pre_k, *post_k, wound, incision))
-    path = os.path.join("docs", "sample_series.csv")
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join("docs", "sample_series.csv")
     with open(path, "w", newline="\n") as out:
         out.write("\n".join(rows) + "\n")
 

@@ -9,11 +9,13 @@ a teal iris and a black pupil with a highlight, crossed by a red axis line at
 times and the mixed colour is matched to the nearest palette entry; the
 palette is a 6 x 6 x 6 colour cube followed by 40 greys.
 
-Run from the repository root: python3 tools/gen_window_icon.py
+Run: python3 tools/gen_window_icon.py [OUTPUT]
+(OUTPUT defaults to console/frame/window_icon_data.cpp.)
 """
 import math
 import os
 import struct
+import sys
 
 SIZE = 32
 SAMPLES = 4
@@ -108,7 +110,8 @@ const std::array<std::uint8_t, window_icon_size> window_icon_bitmap = {
 }  // namespace voran
 """ % "\n".join(lines)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    with open(os.path.join(root, "console", "frame", "window_icon_data.cpp"), "w") as out:
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "console", "frame", "window_icon_data.cpp")
+    with open(path, "w") as out:
         out.write(source)
 
 

@@ -2,7 +2,8 @@
 // "Press any key to continue" on the last row, then the end of the program
 // once a key arrives.
 //
-// Needs: image, print, key_buffer, shared_words, threads (stop_script).
+// Needs: screen, image, print, key_buffer, shared_words, threads
+// (stop_script), platform/sleep.
 #pragma once
 
 namespace voran {

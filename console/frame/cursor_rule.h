@@ -2,6 +2,8 @@
 // from the cursor's first and last line (s, e) and the cell height H. It
 // follows the PC display adapters' cursor emulation: shapes meant for the
 // 8-line cells of the old adapters are moved to the bottom of taller cells.
+//
+// Needs: nothing.
 #pragma once
 
 #include <cstdint>

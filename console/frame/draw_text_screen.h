@@ -7,7 +7,8 @@
 // double-width forms 9, 15, 17) or, for a TrueType font, from the renderer,
 // one character per cell.
 //
-// Needs: image, font_table (cells, rendered glyphs), glyphs, code_page, cursor_rule.
+// Needs: image, font_table (cells, rendered glyphs), glyphs, code_page,
+// cursor_rule, frame_target, fullscreen.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "console/frame/error_report.h"
 
+#include "console/runtime/error_messages.h"
+
 namespace voran {
 
 bool is_report_critical(ErrorCode code) { return code >= 300 && code <= 313; }

@@ -1,5 +1,7 @@
 // error_report: the text and title of the box that reports a pending error at
 // a statement check.
+//
+// Needs: error_messages, errors (codes).
 #pragma once
 
 #include <cstdint>

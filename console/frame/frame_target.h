@@ -2,6 +2,8 @@
 // surface itself, or the conversion buffer when the surface's colour layout
 // differs from the pages'. 32-bit pixels in the pages' layout (bytes blue,
 // green, red, alpha), rows pitch bytes apart.
+//
+// Needs: nothing.
 #pragma once
 
 #include <cstdint>

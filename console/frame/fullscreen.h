@@ -3,6 +3,8 @@
 // (state 1) -> full screen in the best-fitting 4:3 mode (state 2) ->
 // windowed, one step per Alt+Enter; a console operation may also request a
 // state directly.
+//
+// Needs: nothing.
 #pragma once
 
 #include <cstdint>

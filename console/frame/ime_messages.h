@@ -3,8 +3,9 @@
 // into composition events (reading the input context for the strings), sets
 // the keyboard's composition state, and hides the input method's own windows.
 //
-// Needs: the input-method library, keyboard (composition state and the hook's
-// extension point), platform/ime_manager.
+// Needs: input_method (the input-method library), keyboard (composition state
+// and the hook's extension point), platform/ime_manager,
+// platform/keyboard_hook.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // presenting step copies the drawn composition to the window's top right
 // corner. All on the main thread.
 //
-// Needs: the input-method library, ime_messages, ime_overlay_drawing,
+// Needs: input_method (the input-method library), ime_messages, ime_overlay_drawing,
 // keyboard (key_down_unicode, key_up_unicode, composition state), font_table
 // (open_font), platform/windows_path, SDL.
 #pragma once

@@ -4,7 +4,7 @@
 // events to the composition overlay, the close button to the end path). The
 // end path stops the other threads and ends the process with status 0.
 //
-// Needs: SDL events, clock, window (present_frame), keyboard, ime_overlay,
+// Needs: SDL events, clock, present, keyboard, ime_overlay,
 // threads, arrow_cursor, shared_words, platform/sleep.
 #pragma once
 

@@ -5,7 +5,7 @@
 // requests.
 //
 // Needs: image, present_pause, shared_words, fullscreen, draw_page,
-// draw_text_screen, video, SDL.
+// draw_text_screen, video, platform/sleep, SDL.
 #pragma once
 
 #include <cstdint>

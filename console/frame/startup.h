@@ -6,8 +6,11 @@
 // The frame runs a program entry it is given on the program thread, so the
 // calculator's script and small test programs run on the same frame.
 //
-// Needs: SDL, SDL_ttf, the console tables (images, fonts, keyboard, input
-// method), threads, main_loop, critical_error_box, platform/window_placement.
+// Needs: SDL, SDL_ttf; the console's tables and state to reset (image_table,
+// screen, font_table, glyphs, text_cursor, key_buffer, low_memory,
+// shared_words); the frame's clock, timer, threads, main_loop, command_line,
+// working_folder, fullscreen, window_icon, arrow_cursor, ime_overlay,
+// keyboard and critical_error_box; platform/window_placement.
 #pragma once
 
 #include "console/frame/threads.h"

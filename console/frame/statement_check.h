@@ -4,7 +4,8 @@
 // message box that asks whether to go on.
 //
 // Needs: errors, shared_words, error_report (texts), threads (end_program,
-// stop_script), platform/message_box, platform/window_placement.
+// stop_script), platform/message_box, platform/window_placement,
+// platform/sleep.
 #pragma once
 
 #include <cstdint>

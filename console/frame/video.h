@@ -3,7 +3,8 @@
 // when it has that layout, else into a conversion buffer that is copied over
 // channel by channel when the frame is shown. Main thread only.
 //
-// Needs: SDL video, frame_target, platform/window_placement (the window handle).
+// Needs: SDL video, frame_target, ime_overlay, platform/window_placement (the
+// window handle).
 #pragma once
 
 #include <cstdint>

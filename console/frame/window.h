@@ -2,7 +2,7 @@
 // They run on the program thread.
 //
 // Needs: errors, shared_words, image, draw_text_screen, window_centring,
-// platform/window_placement, SDL.
+// platform/window_placement, platform/sleep, SDL.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // window_centring: where a window goes so that its drawing area is centred on
 // the desktop, given the frame the window manager draws around it.
+//
+// Needs: platform/window_placement (rectangles).
 #pragma once
 
 #include <cstdint>

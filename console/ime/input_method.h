@@ -8,6 +8,8 @@
 // text through SDL_SetError where one is listed. Texts are zero-terminated
 // UTF-16 (std::uint16_t units). Not thread-safe: the queue is filled and
 // emptied on the main thread.
+//
+// Needs: SDL (the composition events' surface, ticks).
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // requests up to date. Everything here runs on the main thread, inside the
 // event pass of the main loop.
 //
-// Needs: key_buffer (append_keystroke), low_memory (flag bytes), shared_words,
-// the code page table, the key translation and dead-key tables,
+// Needs: keyboard_codes, key_buffer (append_keystroke), low_memory (flag
+// bytes), shared_words, code_page, the key translation and dead-key tables,
 // platform/key_state (lock and modifier states), platform/keyboard_hook
 // (window messages), SDL (key repeat).
 #pragma once

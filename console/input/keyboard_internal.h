@@ -1,6 +1,8 @@
 // keyboard_internal: the start state of each piece of the keyboard, so that
 // reset_keyboard_state can put all of them back. Not for use outside the
 // keyboard's own files.
+//
+// Needs: nothing.
 #pragma once
 
 namespace voran {

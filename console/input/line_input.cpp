@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@
 namespace voran {
 
 namespace {
+
+std::atomic<TickClock> tick_clock{nullptr};
+
+std::uint32_t ticks_now() {
+  const TickClock clock = tick_clock.load();
+  return clock != nullptr ? clock() : SDL_GetTicks();
+}
 
 constexpr std::size_t max_text_length = 255;
 
@@ -103,7 +111,7 @@ LineEditor::Next LineEditor::wait() {
     const Image* page = write_image();
     if (page->is_text == 0) {
       bool show = true;
-      if ((page->font > 31 || page->mode == 32 || page->mode == 256) && (SDL_GetTicks() & 512) != 0) show = false;
+      if ((page->font > 31 || page->mode == 32 || page->mode == 256) && (ticks_now() & 512) != 0) show = false;
       if (show != bar_drawn_) toggle_bar();
     }
     if (pending_tabs_ > 0) {
@@ -220,5 +228,7 @@ void read_line_input(std::int32_t count, std::int32_t line_end) {
   LineEditor editor(count, line_end);
   editor.run();
 }
+
+void set_line_input_clock(TickClock clock) { tick_clock.store(clock); }
 
 }  // namespace voran

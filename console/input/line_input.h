@@ -8,9 +8,10 @@
 // of one, and the variable already holds its value. Enter ends the input.
 // While it waits for keys it blinks a cursor bar on graphics pages.
 //
-// Needs: number_reader, key_buffer (poll_key), image (copies and current
-// images), print (echo), pixels (the cursor bar), font_table (cell size),
-// shared_words (stop flag, automatic presentation), errors, platform/sleep.
+// Needs: number_reader, key_buffer (poll_key), image and screen (copies and
+// current images), print (echo), pixels (the cursor bar), font_table (cell size),
+// shared_words (stop flag, automatic presentation), errors, platform/sleep,
+// SDL (ticks).
 #pragma once
 
 #include <cstdint>
@@ -25,5 +26,11 @@ void set_input_variable(std::int32_t index, void* storage, std::uint32_t type);
 // ended after Enter. Returns after Enter, at once when a run-time error is
 // pending, and at once when the stop flag is set while it waits for a key.
 void read_line_input(std::int32_t count, std::int32_t line_end);
+
+// The millisecond tick count that the cursor bar blinks by: shown while bit 9
+// is clear. SDL's ticks unless a test installs a clock of its own (nullptr:
+// SDL's again).
+using TickClock = std::uint32_t (*)();
+void set_line_input_clock(TickClock clock);
 
 }  // namespace voran

@@ -8,6 +8,8 @@
 // text before it can stand for a value the type cannot hold.
 //
 // Pure: no console state. Needs only the C library's conversion.
+//
+// Needs: the C library (the number conversion).
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 // tools and tests without a window) the box's title and text go to standard
 // error.
 //
-// Needs: shared_words (event flag), error_messages.
+// Needs: error_codes, error_messages, shared_words (event flag).
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,6 @@ void clear_pending_error();
 // Makes code pending again after a statement set it aside (a report line that
 // prints what it built before the check reports the error). Sets the event flag.
 void restore_pending_error(ErrorCode code);
-
-// The message of a code for the error report, or "Unprintable error".
-const char* error_message(ErrorCode code);
 
 // True for the codes that raise_error ends the process with.
 bool is_critical_code(ErrorCode code);

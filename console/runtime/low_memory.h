@@ -1,6 +1,8 @@
 // low_memory: the 1280-byte image of PC low memory (offsets 0x000 to 0x4FF).
 // The keyboard owns its flag bytes and the KeyBuffer ring; the main loop
 // writes the clock tick count. Zero until start-up.
+//
+// Needs: nothing.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,8 @@
 // shared_words: the plain words through which the main, program and timer
 // threads coordinate. Each is written by one side and polled by the other with
 // short sleeps; no lock is ever taken, so every word is an atomic.
+//
+// Needs: nothing.
 #pragma once
 
 #include <atomic>

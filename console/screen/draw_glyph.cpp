@@ -130,7 +130,8 @@ std::uint8_t cell_attribute(std::uint32_t background, std::uint32_t foreground) 
   return static_cast<std::uint8_t>(((background * 2 + (foreground & 16)) * 8 + (foreground & 15)) & 255);
 }
 
-// Every step in single precision, as the page has always been drawn.
+// Every step in single precision: the page's colours depend on where each step
+// rounds.
 std::uint32_t glyph_blend_colour(std::uint32_t fg, std::uint32_t bg, std::uint32_t coverage) {
   const float fa = static_cast<float>(fg >> 24), fr = static_cast<float>((fg >> 16) & 255),
               fgr = static_cast<float>((fg >> 8) & 255), fb = static_cast<float>(fg & 255);

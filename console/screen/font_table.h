@@ -1,8 +1,9 @@
 // font_table: the 1024 font entries, six built-in bitmap fonts and up to 992
 // TrueType fonts loaded through the renderer.
 //
-// Needs: errors, image (select_font acts on images), present_pause, the
-// code page table, the renderer (TTF_Init must have run before load_font).
+// Needs: errors, image, image_table and screen (select_font acts on images),
+// present_pause, shared_words, code_page, platform/windows_path, the renderer
+// (TTF_Init must have run before load_font).
 #pragma once
 
 #include <cstdint>

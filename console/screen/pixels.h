@@ -7,7 +7,7 @@
 // set. The blend tables (16 MiB and 64 KiB) are built once, when the first
 // 32-bit image is made.
 //
-// Needs: image (the current images).
+// Needs: image, screen (the current images).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 // for the acknowledgement (2) before it touches the screen; the presenter
 // acknowledges at the start and end of every frame and draws nothing while the
 // word is not 0.
+//
+// Needs: shared_words (main_loop_running), platform/sleep.
 #pragma once
 
 #include <atomic>

@@ -6,7 +6,8 @@
 // clear_screen: 1 method, 2 colour). Both do nothing while a run-time error is
 // pending and raise error 5 for arguments out of range.
 //
-// Needs: image (write image, text screen), pixels (fills), errors, font_table.
+// Needs: image, image_table, screen (write image, text screen), pixels
+// (fills), errors, font_table.
 #pragma once
 
 #include <cstdint>

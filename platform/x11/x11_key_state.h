@@ -4,7 +4,7 @@
 // no Scroll Lock state, the Scroll Lock toggle is kept from the key presses
 // that reach the window. Without a display every key reads 0.
 //
-// Needs: Xlib, the X keyboard extension.
+// Needs: key_state (the virtual keys), Xlib, the X keyboard extension.
 #pragma once
 
 #include <cstdint>

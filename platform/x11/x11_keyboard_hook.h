@@ -2,7 +2,9 @@
 // of SDL's display are read off the connection, turns each into a key message
 // for dispatch_window_message and drops the ones the hook consumes.
 //
-// Needs: SDL (the window's display), Xlib, the X keyboard extension.
+// Needs: keyboard_hook (messages, virtual keys), key_state (Scroll Lock),
+// x11_ime_manager (the desktop's input method sees keys first), SDL (the
+// window's display), Xlib, the X keyboard extension.
 #pragma once
 
 namespace voran::platform::x11 {

@@ -1,7 +1,7 @@
 // x11_message_box: the X11 dialog behind message_box. Opens a display
 // connection of its own for each box and closes it afterwards.
 //
-// Needs: Xlib.
+// Needs: message_box (buttons and answers), Xlib.
 #pragma once
 
 #include <optional>

@@ -2,7 +2,8 @@
 // the calls after sdl_window expect a valid window whose display is an X
 // Display.
 //
-// Needs: SDL (window-manager information), Xlib.
+// Needs: window_placement (the window, rectangles), SDL (window-manager
+// information), Xlib.
 #pragma once
 
 #include "platform/window_placement.h"

@@ -6,15 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "calculator/astigmatism.h"
+#include "console/screen/picture_format.h"
 #include "console/screen/screen.h"
 #include "script_runner.h"
 
 namespace voran {
 namespace {
+
+// A formatted line as the report builds it from its picture.
+std::string formatted(const std::string& picture, std::initializer_list<float> values) {
+  std::string output;
+  std::int32_t position = 0;
+  for (float value : values) position = format_picture(picture, value, position, output);
+  return output;
+}
 
 TEST(Report, FormattingErrorPrintsWhatWasBuiltAndIsReportedUnderItsStep) {
   ASSERT_TRUE(test::reset_console_state());
@@ -34,17 +45,20 @@ TEST(Report, FormattingErrorPrintsWhatWasBuiltAndIsReportedUnderItsStep) {
 
   // Row 7 keeps no line end, so the next statement's line end closes it and
   // the rest of the report prints on from there, one row higher.
+  const CaseResult& r = result;
   ImageHandle expected = test::reference_page({
-      {2, 1, "  Pre-op"},
-      {4, 1, "      42.50    10"},
-      {5, 1, "      43.50   100"},
-      {7, 1, "     Sph=  42.50000   Cyl= "},
-      {8, 1, "  Post-op"},
-      {10, 1, "      43.00    15"},
-      {11, 1, "      43.25   105"},
-      {13, 1, "     Sph=  43.00000   Cyl=  0.25000   Axis= 105   SE=  43.12500"},
-      {16, 1, " ----------------------------------------------------------------"},
+      {2, 1, report_text::pre_op},
+      {4, 1, formatted(report_text::k_reading, {r.pre_k1, r.pre_axis1})},
+      {5, 1, formatted(report_text::k_reading, {r.pre_k2, r.pre_axis2})},
+      // The sphere and the text up to the cylinder, which failed.
+      {7, 1, formatted(report_text::classification, {r.pre_sph})},
+      {8, 1, report_text::post_op},
+      {10, 1, formatted(report_text::k_reading, {r.post_k1, r.post_axis1})},
+      {11, 1, formatted(report_text::k_reading, {r.post_k2, r.post_axis2})},
+      {13, 1, formatted(report_text::classification, {r.post_sph, r.post_cyl, r.post_axis, r.post_se})},
+      {16, 1, report_text::separator},
   });
+  ASSERT_FALSE(error_pending());
   EXPECT_EQ(test::differing_pixels(*write_image(), expected), 0);
   EXPECT_EQ(write_image()->cursor_row, 18);
   EXPECT_EQ(write_image()->cursor_column, 1);

@@ -134,12 +134,18 @@ TEST_F(ScriptTest, EarlyKeysAreDrainedAndAnArrowStartsTheNextCase) {
   ScriptRunner::type(std::string(worked_example) + "xy\x1b");
   wait_for_report();
   ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(ScriptRunner::report_shown());
   EXPECT_EQ(stop_request.load(), 0);
 
-  ScriptRunner::type_extended(0x50);  // down arrow
-  ASSERT_TRUE(wait_until([] { return ScriptRunner::cursor_at(4, 22); })) << "no new case";
+  // A down arrow whenever the buffer is empty: one typed while the script
+  // still drains is drained too, and the line editor of the new case ignores
+  // a two-byte key. Had the early Esc been taken, no new case would begin.
+  ASSERT_TRUE(wait_until([] {
+    if (ScriptRunner::cursor_at(4, 22)) return true;
+    if (ScriptRunner::key_buffer_empty()) ScriptRunner::type_extended(0x50);
+    return false;
+  })) << "no new case";
+  EXPECT_EQ(stop_request.load(), 0);
   const int bar = bar_column(22);
   runner.stop();  // the line editor stops drawing
   ImageHandle form = test::reference_page({{4, 10, "Pre-op K1=? "}});
@@ -152,10 +158,13 @@ TEST_F(ScriptTest, EscEndsTheProgram) {
   runner.start();
   ScriptRunner::type(worked_example);
   wait_for_report();
-  ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the drain
-  ScriptRunner::type("\x1b");
-  EXPECT_TRUE(wait_until([] { return stop_request.load() != 0; })) << "Esc did not end the program";
+  // Esc whenever the buffer is empty: one typed while the script still
+  // drains the early keys is drained; the first one after ends the program.
+  EXPECT_TRUE(wait_until([] {
+    if (stop_request.load() != 0) return true;
+    if (ScriptRunner::key_buffer_empty()) ScriptRunner::type("\x1b");
+    return false;
+  })) << "Esc did not end the program";
   EXPECT_TRUE(wait_until([] { return (finished_threads.load() & 1) != 0; }));  // parked for the end path
 }
 

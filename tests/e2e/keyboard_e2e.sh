@@ -15,25 +15,23 @@ trap 'kill $KEEPER 2>/dev/null || true; stop_xvfb' EXIT
 for _ in $(seq 50); do ls -l /proc/$KEEPER/fd 2>/dev/null | grep -q socket && break; sleep 0.1; done
 
 OUT="$E2E_OUT/key_echo.out"
-BEATS="$E2E_OUT/key_echo.beats"
+ERR="$E2E_OUT/key_echo.err"
 
 # start_echo: runs key_echo and waits until its window has the focus.
 start_echo() {
   : >"$OUT"
-  : >"$BEATS"
+  : >"$ERR"
   SEEN=0
-  SDL_VIDEODRIVER=x11 "$VORAN_BUILD_DIR/tests/e2e/key_echo" >"$OUT" 2>"$BEATS" &
+  SDL_VIDEODRIVER=x11 "$VORAN_BUILD_DIR/tests/e2e/key_echo" >"$OUT" 2>"$ERR" &
   ECHO=$!
   for _ in $(seq 100); do grep -q ready "$OUT" && break; sleep 0.1; done
-  grep -q ready "$OUT" || fail "key_echo did not start: $(cat "$BEATS")"
+  grep -q ready "$OUT" || fail "key_echo did not start: $(cat "$ERR")"
   WINDOW=$(wait_for_window "Untitled") || fail "no key_echo window"
   xdotool windowfocus --sync "$WINDOW"
-  sleep 0.3
+  wait_for_focus "$WINDOW" "key_echo"
   SEEN=1
 }
 
-
-beats() { grep -c beat "$BEATS" || true; }
 
 # expect_exit STATUS: key_echo ends within 5 s with this status.
 expect_exit() {
@@ -63,14 +61,11 @@ expect_lines "flags 00"
 
 # Pause: the program thread stops at its next statement check...
 xdotool key Pause
-sleep 0.3
-before=$(beats)
-sleep 0.6
-[ "$(beats)" = "$before" ] || fail "the program thread ran on during the pause"
+expect_lines held
+grep -q resumed "$OUT" && fail "the program thread ran on during the pause"
 # ... and the next key lets it go on without typing anything.
 xdotool key a
-sleep 0.6
-[ "$(beats)" -gt "$before" ] || fail "the program thread stayed paused"
+expect_lines resumed
 xdotool key b
 expect_lines 98
 

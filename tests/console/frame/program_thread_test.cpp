@@ -22,6 +22,16 @@ struct UnwindWitness {
   ~UnwindWitness() { unwound.store(true); }
 };
 
+// Polls condition until it holds; false after 10 s (a hang, not a timing).
+template <class Condition>
+bool wait_until(Condition condition) {
+  for (int waited = 0; !condition(); ++waited) {
+    if (waited == 10000) return false;
+    platform::sleep_ms(1);
+  }
+  return true;
+}
+
 // Runs body on an SDL thread and waits for it as the end path does.
 void run_as_program_thread(int (*body)(void*)) {
   SDL_Thread* thread = SDL_CreateThread(body, nullptr);
@@ -56,9 +66,9 @@ TEST_F(ProgramThreadTest, StopScriptParksUntilTheStopFlagThenEndsTheThreadFromWi
       },
       nullptr);
   ASSERT_NE(thread, nullptr);
-  while ((finished_threads.load() & 1) == 0) platform::sleep_ms(1);
-  platform::sleep_ms(50);
-  EXPECT_FALSE(unwound.load());  // still parked: the stop flag is not set
+  // Parked: the thread has marked itself finished and waits for the stop flag.
+  ASSERT_TRUE(wait_until([] { return (finished_threads.load() & 1) != 0; }));
+  EXPECT_FALSE(unwound.load());
   stop_flag.store(1);
   SDL_WaitThread(thread, nullptr);
   EXPECT_TRUE(unwound.load());  // the stack was unwound ...
@@ -93,9 +103,9 @@ TEST_F(ProgramThreadTest, StatementCheckHoldsWhilePausedAndStopsOnTheStopFlag) {
         return 0;
       },
       nullptr);
-  platform::sleep_ms(60);
+  // The check has begun (it clears the event flag first) and holds.
+  EXPECT_TRUE(wait_until([] { return event_flag.load() == 0; }));
   EXPECT_FALSE(passed.load());
-  EXPECT_EQ(event_flag.load(), 0);
   stop_flag.store(1);  // closing the window during the pause ends the script
   SDL_WaitThread(thread, nullptr);
   EXPECT_FALSE(passed.load());
@@ -105,6 +115,7 @@ TEST_F(ProgramThreadTest, StatementCheckHoldsWhilePausedAndStopsOnTheStopFlag) {
   // Released from the pause, the script goes on.
   stop_flag.store(0);
   pause_bits.store(1);
+  event_flag.store(1);
   thread = SDL_CreateThread(
       [](void*) -> int {
         statement_check(40);
@@ -112,7 +123,7 @@ TEST_F(ProgramThreadTest, StatementCheckHoldsWhilePausedAndStopsOnTheStopFlag) {
         return 0;
       },
       nullptr);
-  platform::sleep_ms(30);
+  EXPECT_TRUE(wait_until([] { return event_flag.load() == 0; }));
   EXPECT_FALSE(passed.load());
   pause_bits.store(0);
   SDL_WaitThread(thread, nullptr);

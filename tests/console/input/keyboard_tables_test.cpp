@@ -1,56 +1,13 @@
-// The generated key tables: still what their generators make, and holding the
-// PC keyboard's values where they are easy to get wrong.
+// The generated key tables hold the PC keyboard's values where they are easy
+// to get wrong (that they are what their generators make is checked with the
+// other generated files).
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "console/input/dead_keys.h"
 #include "console/input/key_translation_table.h"
 
 namespace voran {
 namespace {
-
-std::string source_dir() {
-  const char* dir = std::getenv("VORAN_SOURCE_DIR");
-  return dir != nullptr ? dir : ".";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-class GeneratedSource : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
-
-TEST_P(GeneratedSource, MatchesItsGenerator) {
-  auto [tool, output] = GetParam();
-  std::string committed = read_file(source_dir() + "/" + output);
-  ASSERT_FALSE(committed.empty()) << output;
-  EXPECT_EQ(run("python3 " + source_dir() + "/" + tool), committed) << output << " was edited by hand or "
-                                                                    << tool << " changed: regenerate it";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tables, GeneratedSource,
-    ::testing::Values(std::pair{"tools/gen_key_translation_table.py", "console/input/key_translation_table.cpp"},
-                      std::pair{"tools/gen_dead_keys.py", "console/input/dead_keys.cpp"}));
 
 TEST(DeadKeys, ComposeTheAccentedLetters) {
   EXPECT_EQ(compose_dead_key(0x60, 'a'), 0x00E0);

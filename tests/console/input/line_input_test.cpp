@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -50,6 +51,18 @@ class LineInputTest : public ::testing::Test {
   void TearDown() override {
     stop_flag.store(0);
     clear_pending_error();
+    set_line_input_clock(nullptr);
+  }
+
+  // Polls condition until it holds; false after 10 s (a hang, not a timing).
+  template <class Condition>
+  static bool wait_until(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   // Keys as the keyboard translation delivers them: a character byte, or 0
@@ -198,52 +211,48 @@ TEST_F(LineInputTest, ImageCopiesAreFreedAndReadImageRestored) {
 
 TEST_F(LineInputTest, StopFlagEndsTheWait) {
   prompt_at(prompt_row, prompt_column);
+  const int typed_from = write_image()->cursor_column;
   keys("12");
   std::thread editor([] { read_line_input(1, 1); });
-  while (keys_waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last key handled, the editor waits
+  // Both keys echoed: the editor has taken them and waits for the next.
+  const bool echoed = wait_until([&] { return write_image()->cursor_column == typed_from + 2; });
   stop_flag.store(1);
   editor.join();
+  ASSERT_TRUE(echoed);
   EXPECT_EQ(value, 12.0f);
 }
 
 // The bar is a 1-pixel XOR line at the left edge of the cursor cell, shown
-// while bit 9 of the tick count is clear.
+// while bit 9 of the tick count is clear. The ticks come from a clock the
+// test sets.
+std::atomic<std::uint32_t> test_ticks{0};
+
 TEST_F(LineInputTest, CursorBarBlinksWithTheTickCount) {
+  set_line_input_clock([] { return test_ticks.load(); });
+  test_ticks.store(100);
   prompt_at(prompt_row, prompt_column);
   const Image* image = image_in_slot(-page);
   const int cell_width = font_table[font].cell_width;
   const int x = cell_width * (prompt_column + static_cast<int>(prompt.size()) - 1);
   const int y = 20 * (prompt_row - 1);
+  auto bar_is = [&](std::uint32_t colour) {
+    return image->pixels32()[y * page_width + x] == colour &&
+           image->pixels32()[(y + 19) * page_width + x] == colour;
+  };
+  const std::uint32_t drawn = 0x00FFFFFF, clear = 0xFF000000;
   std::thread editor([] { read_line_input(1, 1); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the editor's entry
-  int shown = 0, hidden = 0, wrong = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
-  while (std::chrono::steady_clock::now() < end) {
-    Uint32 ticks = SDL_GetTicks();
-    std::uint32_t top = image->pixels32()[y * page_width + x];
-    std::uint32_t bottom = image->pixels32()[(y + 19) * page_width + x];
-    std::uint32_t beside = image->pixels32()[y * page_width + x + 1];
-    Uint32 after = SDL_GetTicks();
-    // Judge only samples taken well after the bit last changed (the editor
-    // looks every 10 ms, later on a busy machine) and before it changes again.
-    if (ticks % 512 > 150 && after / 512 == ticks / 512) {
-      bool on = (ticks & 512) == 0;
-      bool drawn = top == 0x00FFFFFF && bottom == 0x00FFFFFF;
-      bool clear = top == 0xFF000000 && bottom == 0xFF000000;
-      if (on ? drawn : clear) (on ? shown : hidden)++;
-      else ++wrong;
-      EXPECT_EQ(beside, 0xFF000000u);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const bool shown = wait_until([&] { return bar_is(drawn); });
+  const bool beside_untouched = image->pixels32()[y * page_width + x + 1] == clear;
+  test_ticks.store(512 + 100);
+  const bool hidden = wait_until([&] { return bar_is(clear); });
+  test_ticks.store(1024 + 100);
+  const bool shown_again = wait_until([&] { return bar_is(drawn); });
   keys("\r");
   editor.join();
-  EXPECT_GT(shown, 0);
-  EXPECT_GT(hidden, 0);
-  // A bar that does not follow the clock is wrong about half the time; a
-  // thread scheduled very late on a loaded machine only now and then.
-  EXPECT_LE(wrong * 10, shown + hidden) << shown << " shown, " << hidden << " hidden, " << wrong << " wrong";
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(beside_untouched);
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(shown_again);
   expect_line("");  // no bar left behind
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/runtime/error_messages.h"
 #include "console/runtime/shared_words.h"
 
 namespace voran {

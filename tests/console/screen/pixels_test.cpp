@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "console/screen/image_table.h"
 #include "console/screen/screen.h"
@@ -11,23 +12,55 @@
 namespace voran {
 namespace {
 
-// The blend entries computed the plain way: x = a / 255 as a single, the
-// terms in extended precision, the sum rounded to single, then to an integer.
-std::uint8_t reference_channel(int a, int n, int o) {
-  const float x = static_cast<float>(a) / 255.0f;
-  const long double sum = static_cast<long double>(x) * n + (1.0L - static_cast<long double>(x)) * o;
-  return static_cast<std::uint8_t>(std::nearbyint(static_cast<float>(sum)));
+// The blend entries from their definition, in exact arithmetic: a value is a
+// whole number of units of 2^-40 (every single-precision number met here is
+// one), and each rounding (to single precision, then to an integer, ties to
+// even) is done on those integers, apart from any floating-point unit.
+using Units = __int128;
+constexpr int unit_bits = 40;
+constexpr Units one = Units{1} << unit_bits;
+
+// The multiple of 2^shift units nearest to numerator / denominator units,
+// ties to the even multiple.
+Units round_to_multiple(Units numerator, Units denominator, int shift) {
+  const Units step = denominator << shift;
+  Units quotient = numerator / step;
+  const Units twice_rest = 2 * (numerator - quotient * step);
+  if (twice_rest > step || (twice_rest == step && (quotient & 1) != 0)) ++quotient;
+  return quotient << shift;
+}
+
+// The single-precision number nearest to numerator / denominator units (0,
+// or at least 2^-16: a 24-bit significand then ends at or above one unit).
+Units nearest_single(Units numerator, Units denominator = 1) {
+  if (numerator == 0) return 0;
+  int exponent = 0;  // of the leading bit, in units
+  if (denominator == 1 && numerator < (Units{1} << 62)) {
+    exponent = 63 - __builtin_clzll(static_cast<unsigned long long>(numerator));
+  } else {
+    while ((denominator << (exponent + 1)) <= numerator) ++exponent;
+  }
+  return exponent <= 23 ? numerator / denominator : round_to_multiple(numerator, denominator, exponent - 23);
+}
+
+std::uint8_t nearest_integer(Units value) {
+  return static_cast<std::uint8_t>(round_to_multiple(value, 1, unit_bits) >> unit_bits);
+}
+
+// x = a / 255 as a single.
+Units alpha_fraction(int a) { return nearest_single(Units{a} << unit_bits, 255); }
+
+std::uint8_t reference_channel(Units x, int n, int o) {
+  // x n + (1 - x) o, exactly, rounded to single, then to an integer.
+  return nearest_integer(nearest_single(Units{o} * one + x * (n - o)));
 }
 
 std::uint8_t reference_alpha(int i, int j) {
-  const float fi = static_cast<float>(i) / 255.0f;
-  const float fj = static_cast<float>(j) / 255.0f;
-  const float one_minus_i = 1.0f - fi;
-  const float one_minus_j = 1.0f - fj;
-  const float product = one_minus_i * one_minus_j;
-  const float cover = 1.0f - product;
-  const float scaled = cover * 255.0f;
-  return static_cast<std::uint8_t>(std::nearbyint(scaled));
+  const Units left = nearest_single(one - alpha_fraction(i));
+  const Units right = nearest_single(one - alpha_fraction(j));
+  const Units product = nearest_single(left * right, one);
+  const Units cover = nearest_single(one - product);
+  return nearest_integer(nearest_single(cover * 255));
 }
 
 TEST(BlendTables, KnownEntries) {
@@ -45,12 +78,14 @@ TEST(BlendTables, KnownEntries) {
 TEST(BlendTables, EveryEntryMatchesThePlainComputation) {
   ASSERT_TRUE(rebuild_blend_tables());
   int channel_mismatches = 0;
-  for (int a = 0; a < 256; ++a)
+  for (int a = 0; a < 256; ++a) {
+    const Units x = alpha_fraction(a);
     for (int n = 0; n < 256; ++n)
       for (int o = 0; o < 256; ++o)
-        if (channel_blend(a, n, o) != reference_channel(a, n, o) && ++channel_mismatches <= 5)
+        if (channel_blend(a, n, o) != reference_channel(x, n, o) && ++channel_mismatches <= 5)
           ADD_FAILURE() << "channel[" << a << "][" << n << "][" << o << "] = " << int(channel_blend(a, n, o))
-                        << ", expected " << int(reference_channel(a, n, o));
+                        << ", expected " << int(reference_channel(x, n, o));
+  }
   EXPECT_EQ(channel_mismatches, 0);
   int alpha_mismatches = 0;
   for (int i = 0; i < 256; ++i)
@@ -105,7 +140,7 @@ TEST_F(PixelTest, PlotPixelOtherAlphaUsesTheTables) {
                                  channel_blend(0x40, 0x10, 0x80);
   EXPECT_EQ(read_pixel(0, 0), expected);
   // Independently: a quarter of the new colour over the old one.
-  EXPECT_EQ(channel_blend(0x40, 0xF0, 0x20), reference_channel(0x40, 0xF0, 0x20));
+  EXPECT_EQ(channel_blend(0x40, 0xF0, 0x20), reference_channel(alpha_fraction(0x40), 0xF0, 0x20));
   EXPECT_EQ((expected >> 16) & 0xFF, 0x54u);
 }
 

@@ -1,8 +1,8 @@
 // A program on the console frame that echoes the keystrokes it polls: each
 // one as a line of its bytes in decimal ("52" for "4", "0 75" for Left),
 // except F12, which prints flag byte 0x417 as "flags XX". It runs a statement
-// check after every poll like a script, and counts its statements on standard
-// error, one "beat" line every tenth, so that a held program thread shows.
+// check after every poll like a script; a check that finds the program paused
+// prints "held" before it and "resumed" after it.
 #include <cstdio>
 #include <string>
 
@@ -29,12 +29,16 @@ void echo_keys() {
       std::printf("\n");
     }
     std::fflush(stdout);
-    if (step % 10 == 0) {
-      std::fprintf(stderr, "beat\n");
-      std::fflush(stderr);
-    }
     voran::platform::sleep_ms(10);
-    if (voran::event_flag.load() != 0) voran::statement_check(step);
+    if (voran::event_flag.load() != 0) {
+      // The keyboard sets the pause bit before the event flag.
+      const bool paused = voran::pause_bits.load() != 0;
+      if (paused) std::printf("held\n");
+      std::fflush(stdout);
+      voran::statement_check(step);
+      if (paused) std::printf("resumed\n");
+      std::fflush(stdout);
+    }
   }
 }
 
