@@ -26,6 +26,9 @@ struct RangeLimits {
 constexpr RangeLimits single_limits{  43,    39,    "3402823",  -44,   "1401298",  8};
 constexpr RangeLimits double_limits{  322,   309,   "17976931", -323,  "4940656",  16};
 
+// Exponents above this are all equally out of range.
+constexpr std::uint64_t exponent_bound = 1'000'000'000'000;
+
 std::uint32_t width_of(std::uint32_t type) { return type & type_width_mask; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -172,12 +175,13 @@ bool read_float_field(std::string_view field, const InputVariable& variable) {
     }
     if (i < n && field[i] == '0' && i + 1 < n) return false;  // no leading zero
     while (i < n && is_digit(field[i])) {
-      exponent = exponent * 10 + static_cast<std::uint64_t>(field[i] - '0');
+      // Held at a bound far beyond any range limit, so that a long exponent
+      // can neither wrap nor come back into range.
+      exponent = std::min<std::uint64_t>(exponent * 10 + static_cast<std::uint64_t>(field[i] - '0'), exponent_bound);
       ++exponent_digits;
       ++i;
     }
     if (i < n) return false;
-    if (exponent_negative) exponent = 0 - exponent;
   }
 
   if (width == 32 || width == 64) {
@@ -185,8 +189,9 @@ bool read_float_field(std::string_view field, const InputVariable& variable) {
     if (frac_zeros == 1 && frac_digits == 1) frac_zeros = frac_digits = 0;  // a single "0" after the point
     if (frac_zeros > limits.max_fraction_zeros) return false;
     if (int_digits != 0 || frac_digits != frac_zeros) {
-      std::int64_t power = (int_digits != 0 ? int_digits : -frac_zeros) +
-                           static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(exponent)));
+      const std::int64_t signed_exponent =
+          exponent_negative ? -static_cast<std::int64_t>(exponent) : static_cast<std::int64_t>(exponent);
+      std::int64_t power = (int_digits != 0 ? std::int64_t{int_digits} : -std::int64_t{frac_zeros}) + signed_exponent;
       if (power > limits.top_power) return false;
       if (power == limits.top_power && compare_leading(significant, limits.top_digits) > 0) return false;
       if (frac_digits != 0) {

@@ -161,6 +161,26 @@ TEST(NumberReader, UnreadableWholeFields) {
   }
 }
 
+// The exponent is range-checked at its full width: one that only fits in 64
+// bits, or wraps past them, is out of range however its low bits read.
+TEST(NumberReader, ExponentsBeyondThirtyTwoBitsAreUnreadable) {
+  float single = 0;
+  double dbl = 0;
+  const InputVariable variables[] = {{&single, type_single}, {&dbl, type_double}};
+  for (const InputVariable& variable : variables) {
+    for (const char* field : {"1E4294967296", "1E4294967297", "1E-4294967295", "1E-4294967296", "1D4294967296",
+                              "1E18446744073709551616", "1E-18446744073709551617", "0.5E99999999999999999999"}) {
+      if (variable.type == type_single && std::strchr(field, 'D') != nullptr) continue;
+      SCOPED_TRACE(std::string(field) + (variable.type == type_single ? " single" : " double"));
+      EXPECT_FALSE(read_float_field(field, variable));
+    }
+  }
+  // Long exponents still read where they are in range.
+  EXPECT_TRUE(read_float_field("1E-44", variables[0]));
+  EXPECT_TRUE(read_float_field("0.1E309", variables[1]));
+  EXPECT_EQ(dbl, 1e308);
+}
+
 struct WideCase {
   const char* keys;
   const char* text;
