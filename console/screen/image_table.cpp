@@ -36,11 +36,21 @@ constexpr ModeRow mode_rows[] = {
 };
 
 // The image table. Old tables are kept when the table grows: the presenting
-// step on the main thread may still be reading a record of the old one.
+// step on the main thread may still be reading a record of the old one. They
+// are freed at reset and at exit, when no presenting step runs.
 Image* table = nullptr;
 std::int32_t capacity = 0;
 std::int32_t count = reserved_slots;
-std::vector<Image*> retired_tables;
+
+struct RetiredTables {
+  std::vector<Image*> tables;
+  void free_all() {
+    for (Image* old : tables) delete[] old;
+    tables.clear();
+  }
+  ~RetiredTables() { free_all(); }
+};
+RetiredTables retired_tables;
 
 // Released slots, most recently released on top.
 std::int32_t* free_slots = nullptr;
@@ -57,7 +67,7 @@ bool grow_table() {
   }
   if (table != nullptr) {
     std::copy(table, table + capacity, grown);
-    retired_tables.push_back(table);
+    retired_tables.tables.push_back(table);
   }
   table = grown;
   capacity = new_capacity;
@@ -202,6 +212,7 @@ void reset_image_table() {
     }
     std::fill(table, table + capacity, Image{});
   }
+  retired_tables.free_all();
   count = reserved_slots;
   free_count = 0;
   reset_screen();
