@@ -25,6 +25,17 @@ std::u16string to_utf16(const std::u32string& text) {
   return out;
 }
 
+bool is_target(std::uint32_t feedback) { return (feedback & (feedback_reverse | feedback_highlight)) != 0; }
+
+std::int32_t copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes) {
+  if (bytes == 0) return static_cast<std::int32_t>(size);
+  std::size_t count = std::min<std::size_t>(size, bytes);
+  if (count > 0) std::memcpy(buffer, data, count);
+  return static_cast<std::int32_t>(count);
+}
+
+}  // namespace
+
 // The desktop's multibyte encoding here: UTF-8.
 std::string to_utf8(const std::u16string& text) {
   std::string out;
@@ -51,17 +62,6 @@ std::string to_utf8(const std::u16string& text) {
   }
   return out;
 }
-
-bool is_target(std::uint32_t feedback) { return (feedback & (feedback_reverse | feedback_highlight)) != 0; }
-
-std::int32_t copy_out(const void* data, std::size_t size, void* buffer, std::uint32_t bytes) {
-  if (bytes == 0) return static_cast<std::int32_t>(size);
-  std::size_t count = std::min<std::size_t>(size, bytes);
-  if (count > 0) std::memcpy(buffer, data, count);
-  return static_cast<std::int32_t>(count);
-}
-
-}  // namespace
 
 PreeditContext::Snapshot PreeditContext::snapshot() const {
   Snapshot s;

@@ -30,6 +30,10 @@ inline constexpr std::uint32_t feedback_reverse = 1;
 inline constexpr std::uint32_t feedback_underline = 2;
 inline constexpr std::uint32_t feedback_highlight = 4;
 
+// UTF-16 text in the desktop's multibyte encoding (UTF-8), as the context
+// queries hand it out.
+std::string to_utf8(const std::u16string& text);
+
 // The text of a pre-edit draw: its characters (absent when only the feedback
 // of length characters changes) and one feedback per character (empty: none).
 struct PreeditText {

@@ -3,38 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ime_composition.h"
+
 namespace voran::platform {
-
-namespace {
-
-// The multibyte form of a UTF-16 text: UTF-8, the desktop's encoding here.
-std::string to_multibyte(const std::u16string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void FakeInputContext::set_composition(std::u16string text, std::vector<std::uint8_t> attributes,
                                        std::vector<std::uint32_t> clauses, std::int32_t cursor) {
@@ -72,10 +43,10 @@ std::int32_t FakeInputContext::composition_bytes(std::uint32_t index, void* buff
   std::string text;
   switch (index) {
     case gcs_compstr:
-      text = to_multibyte(composition_);
+      text = to_utf8(composition_);
       break;
     case gcs_resultstr:
-      text = to_multibyte(result_);
+      text = to_utf8(result_);
       break;
     case gcs_cursorpos:
       return cursor_;
