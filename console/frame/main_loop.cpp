@@ -7,6 +7,7 @@
 #include "console/frame/arrow_cursor.h"
 #include "console/frame/clock.h"
 #include "console/frame/ime_overlay.h"
+#include "console/frame/main_thread_calls.h"
 #include "console/frame/present.h"
 #include "console/frame/threads.h"
 #include "console/input/keyboard.h"
@@ -77,6 +78,7 @@ void run_main_loop() {
         main_loop_pause.store(2);
         take_end_path();
       }
+      make_main_thread_calls();
       parity ^= 1;
       present_now = parity == 1;
     }

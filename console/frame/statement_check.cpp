@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/frame/error_report.h"
+#include "console/frame/main_thread_calls.h"
 #include "console/frame/threads.h"
 #include "console/runtime/errors.h"
 #include "console/runtime/shared_words.h"
@@ -45,8 +46,10 @@ void report_error(std::uint32_t step) {
   switch (platform::message_box(title, text, platform::BoxButtons::yes_no, true)) {
     case platform::BoxResult::yes:
       if (fullscreen_state.load() != 0) {
-        platform::NativeWindow window;
-        if (platform::sdl_native_window(window)) platform::show_maximised(window, true);
+        call_on_main_thread([] {
+          platform::NativeWindow window;
+          if (platform::sdl_native_window(window)) platform::show_maximised(window, true);
+        });
       }
       clear_pending_error();
       return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/frame/ime_overlay.h"
+#include "platform/kept_events.h"
 
 namespace voran {
 
@@ -31,9 +32,12 @@ bool has_page_layout(const SDL_Surface* s) {
 bool set_video_mode(std::int32_t width, std::int32_t height, bool full_screen) {
   // Setting a mode drops the window system's events that SDL has not read
   // yet (on X11 it syncs with discard): take them into SDL's own queue first,
-  // so that keys typed just then reach the next event pass.
+  // and keep those that arrive during the change, so that keys typed and a
+  // close asked for just then reach the next event pass.
   SDL_PumpEvents();
+  platform::begin_keeping_window_events();
   SDL_Surface* next = SDL_SetVideoMode(width, height, 32, full_screen ? SDL_FULLSCREEN : 0);
+  platform::end_keeping_window_events();
   if (next == nullptr) return false;
   surface = next;
   mode_width = width;

@@ -4,7 +4,7 @@
 // channel by channel when the frame is shown. Main thread only.
 //
 // Needs: SDL video, frame_target, ime_overlay, platform/window_placement (the
-// window handle).
+// window handle), platform/kept_events.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
 // window: the window operations of the script (title, placement, pointer).
-// They run on the program thread.
+// They run on the program thread; their window calls are made on the main
+// thread.
 //
 // Needs: errors, shared_words, image, draw_text_screen, window_centring,
-// platform/window_placement, platform/sleep, SDL.
+// main_thread_calls, platform/window_placement, platform/sleep, SDL.
 #pragma once
 
 #include <cstdint>

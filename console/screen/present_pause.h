@@ -15,7 +15,8 @@ namespace voran {
 extern std::atomic<std::int32_t> present_pause;  // 0 none, 1 requested, 2 acknowledged
 
 // Program thread: pause the presenter when it runs (automatic presentation on
-// and the main loop started); returns whether a pause was taken.
+// and the main loop started); returns whether a pause was taken. The wait
+// also ends, without a pause, once the stop flag is set.
 bool begin_screen_change();
 // Program thread: release a pause taken by begin_screen_change.
 void end_screen_change(bool paused);

@@ -433,6 +433,22 @@ TEST_F(ImageTest, ScreenChangeWaitsForThePresenter) {
   EXPECT_EQ(display_image_handle(), page);
 }
 
+// The end path stops presenting and waits for the program thread: a screen
+// change that waits for the presenter then must not wait for ever.
+TEST_F(ImageTest, ScreenChangeEndsItsWaitOnTheStopFlag) {
+  start_up_screen();
+  const ImageHandle page = new_image(870, 600, 32, 1);
+  main_loop_running.store(1);
+  std::thread end_path([] {
+    while (present_pause.load() != 1) std::this_thread::yield();
+    stop_flag.store(1);
+  });
+  select_screen(page, 0, 0, 0, 0, 1);
+  end_path.join();
+  EXPECT_EQ(present_pause.load(), 0);
+  EXPECT_EQ(display_image_handle(), page);
+}
+
 TEST_F(ImageTest, NoPauseWhilePresentationIsOff) {
   start_up_screen();
   const ImageHandle page = new_image(16, 16, 32, 1);

@@ -1,5 +1,5 @@
 // Fresh console state for a screen test: empty image table, no pending error,
-// the built-in fonts, presentation not running.
+// the built-in fonts, presentation not running, the process not ending.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,8 +25,12 @@ class ScreenTest : public ::testing::Test {
     main_loop_running.store(0);
     automatic_presentation.store(1);
     present_pause.store(0);
+    stop_flag.store(0);
   }
-  void TearDown() override { clear_pending_error(); }
+  void TearDown() override {
+    clear_pending_error();
+    stop_flag.store(0);
+  }
 
   // The start-up screen: select_screen of the text screen, then the mark.
   static void start_up_screen() {
