@@ -150,6 +150,9 @@ void run_case() {
   do {
     pressed_key = poll_key();
     end_statement(207);
+    // The report may stay up for long: sleep until a key comes (a stop or
+    // pause is still seen within the limit).
+    if (pressed_key.empty()) wait_for_keystroke(10);
   } while (pressed_key.empty());
   if (pressed_key == std::string(1, '\x1b')) end_program();
   end_statement(208);

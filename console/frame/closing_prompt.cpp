@@ -27,7 +27,7 @@ void end_program_with_prompt() {
   while (!poll_key().empty()) platform::sleep_ms(0);
   automatic_presentation.store(1);
   for (;;) {
-    platform::sleep_ms(0);
+    wait_for_keystroke(10);
     if (stop_flag.load() != 0) stop_script();
     if (!poll_key().empty()) break;
   }

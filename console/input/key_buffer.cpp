@@ -1,6 +1,9 @@
 #include "console/input/key_buffer.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "console/runtime/errors.h"
 #include "console/runtime/low_memory.h"
@@ -17,6 +20,15 @@ constexpr std::uint8_t last_slot = 60;
 // The slot after p; never yields an intermediate 62, and stays inside the ring
 // even from a value start-up has not set.
 std::uint8_t next_slot(std::uint8_t p) { return p >= last_slot ? first_slot : static_cast<std::uint8_t>(p + 2); }
+
+bool ring_empty() {
+  return low_memory_byte(key_buffer_head).load(std::memory_order_acquire) ==
+         low_memory_byte(key_buffer_tail).load(std::memory_order_acquire);
+}
+
+// The consumer's sleep until the producer adds a keystroke.
+std::mutex waiting;
+std::condition_variable keystroke_added;
 
 }  // namespace
 
@@ -36,6 +48,16 @@ void append_keystroke(std::uint8_t character, std::uint8_t scan) {
   low_memory[slot_base + tail + 1] = scan;
   // Publishes the slot: the consumer reads it only after seeing this tail.
   low_memory_byte(key_buffer_tail).store(next, std::memory_order_release);
+  // Taking the lock orders this keystroke with a consumer that has just seen
+  // the ring empty: it is either seen by that look or woken by the call.
+  { std::lock_guard<std::mutex> lock(waiting); }
+  keystroke_added.notify_all();
+}
+
+void wait_for_keystroke(std::uint32_t milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  std::unique_lock<std::mutex> lock(waiting);
+  keystroke_added.wait_until(lock, deadline, [] { return !ring_empty(); });
 }
 
 std::string poll_key() {

@@ -27,4 +27,11 @@ void append_keystroke(std::uint8_t character, std::uint8_t scan);
 // the scan byte for an extended key. Yields the processor on every call.
 std::string poll_key();
 
+// Consumer: returns once a keystroke waits in the ring, or after at most
+// `milliseconds`; at once when one already waits. The thread sleeps
+// meanwhile and the producer wakes it, so a loop that waits for a key this
+// way between polls costs no processor time and still reacts at once; the
+// limit lets it look at its other conditions (stop, pause) often.
+void wait_for_keystroke(std::uint32_t milliseconds);
+
 }  // namespace voran

@@ -171,5 +171,35 @@ TEST_F(KeyBuffer, ProducerAndConsumerThreadsKeepOrder) {
   RecordProperty("drops", drops);
 }
 
+// The consumer's wait ends on each keystroke the producer adds, however the
+// two meet: a lost wake-up would hold the wait for its full hour (the test's
+// time limit ends it first). With a key already waiting it returns at once;
+// with none, at its limit.
+TEST_F(KeyBuffer, WaitForAKeystrokeWakesOnEachOne) {
+  constexpr std::uint32_t hour = 3600 * 1000;
+  constexpr int rounds = 300;
+  std::thread producer([] {
+    for (int k = 0; k < rounds; ++k) {
+      while (head_byte() != tail_byte()) std::this_thread::yield();
+      if (k % 3 == 1) platform::sleep_ms(1);
+      append_keystroke(static_cast<std::uint8_t>('a' + k % 26), 0);
+    }
+  });
+  std::string received;
+  for (int k = 0; k < rounds; ++k) {
+    wait_for_keystroke(hour);
+    received += poll_key();
+  }
+  producer.join();
+  ASSERT_EQ(received.size(), std::size_t{rounds});
+  EXPECT_EQ(received.substr(0, 4), "abcd");
+
+  append_keystroke('z', 0);
+  wait_for_keystroke(hour);
+  EXPECT_EQ(poll_key(), "z");
+  wait_for_keystroke(1);
+  EXPECT_EQ(poll_key(), "");
+}
+
 }  // namespace
 }  // namespace voran
