@@ -5,6 +5,7 @@
 #include "console/frame/draw_page.h"
 #include "console/frame/draw_text_screen.h"
 #include "console/frame/fullscreen.h"
+#include "console/frame/unlocked_page_reads.h"
 #include "console/frame/video.h"
 #include "console/runtime/shared_words.h"
 #include "console/screen/image.h"
@@ -63,14 +64,18 @@ void present_image(const Image& image) {
   const bool full = previous_frame_mark.load() == 0;
   if (full) clear_target(target);
   bool drawn = true;
-  if (image.is_text) {
-    draw_text_screen(image, target, layout, frames, full, text_copy);
-  } else if (image.bytes_per_pixel == 4) {
-    draw_page32(image, target, layout);
-  } else {
-    // A palette page is shown again only when it changed, or while an
-    // input-method composition keeps the mark cleared.
-    drawn = draw_palette_page(image, target, layout, palette_copy, full);
+  {
+    // The program thread may be writing the page meanwhile, by design.
+    const UnlockedPageReads unlocked;
+    if (image.is_text) {
+      draw_text_screen(image, target, layout, frames, full, text_copy);
+    } else if (image.bytes_per_pixel == 4) {
+      draw_page32(image, target, layout);
+    } else {
+      // A palette page is shown again only when it changed, or while an
+      // input-method composition keeps the mark cleared.
+      drawn = draw_palette_page(image, target, layout, palette_copy, full);
+    }
   }
   if (!drawn) {
     end_frame_unshown();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ namespace voran {
 FontEntry font_table[font_table_size];
 
 namespace {
+
+// Taken to change which slots are in use (the main and program threads both
+// open fonts).
+std::mutex table_lock;
 
 constexpr FontHandle first_loaded = 32;
 
@@ -161,6 +166,7 @@ void for_each_image(Visit visit) {
 }  // namespace
 
 void reset_font_table() {
+  std::lock_guard<std::mutex> lock(table_lock);
   for (FontEntry& entry : font_table) {
     if (entry.renderer != nullptr) TTF_CloseFont(entry.renderer);
     entry = FontEntry{};
@@ -194,6 +200,9 @@ FontHandle load_font(const std::string& path, double size, const std::string& op
 }
 
 FontHandle open_font(const char* path, double size, std::int32_t bits) {
+  // The composition font is opened on the main thread while the script may
+  // load its own: a slot is taken and filled under the one lock.
+  std::lock_guard<std::mutex> lock(table_lock);
   FontHandle slot = first_loaded;
   while (slot < font_table_size && font_table[slot].renderer != nullptr) ++slot;
   if (slot == font_table_size) return 0;
@@ -287,6 +296,7 @@ FontHandle free_font(FontHandle font) {
     raise_error(error_code::illegal_function_call);
     return 0;
   }
+  std::lock_guard<std::mutex> lock(table_lock);
   TTF_CloseFont(font_table[font].renderer);
   font_table[font] = FontEntry{};
   return font;

@@ -3,7 +3,10 @@
 #include <SDL/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "console/screen/font_table.h"
 #include "console/screen/image_table.h"
@@ -199,6 +202,29 @@ TEST_F(FontTableTest, TextPixelWidth) {
   EXPECT_EQ(text_pixel_width("abc", text_image, 1), 0);
   EXPECT_EQ(pending_error(), 5u);
   EXPECT_EQ(text_pixel_width("abc", 0, 0), 0);  // nothing while an error is pending
+}
+
+// The main thread opens the composition font while the program thread loads
+// its own: every opening gets a slot of its own, and each slot holds the
+// face opened into it.
+TEST_F(FontTableTest, ThreadsOpeningFontsAtOnceGetSlotsOfTheirOwn) {
+  constexpr int per_thread = 40;
+  std::vector<FontHandle> main_fonts, program_fonts;
+  auto open_many = [](std::vector<FontHandle>& fonts, double size) {
+    for (int k = 0; k < per_thread; ++k) fonts.push_back(open_font(mono_face.c_str(), size, 0));
+  };
+  std::thread program([&] { open_many(program_fonts, 12); });
+  open_many(main_fonts, 20);
+  program.join();
+  std::set<FontHandle> slots;
+  for (const auto* fonts : {&main_fonts, &program_fonts}) {
+    for (FontHandle font : *fonts) {
+      ASSERT_GE(font, 32);
+      slots.insert(font);
+      EXPECT_EQ(font_table[font].cell_height, fonts == &main_fonts ? 20 : 12) << "slot " << font;
+    }
+  }
+  EXPECT_EQ(slots.size(), std::size_t{2 * per_thread});
 }
 
 TEST_F(FontTableTest, FreeFont) {
