@@ -1,7 +1,7 @@
 // main_loop: the main thread's loop after start-up. Each cycle sleeps 15 ms
 // and 1 ms, keeps the clock, makes the program thread's window calls, and
-// alternately presents the display image or takes the window's events (keys to the keyboard translation, input-method
-// events to the composition overlay, the close button to the end path). The
+// alternately presents the display image or takes the window's events (keys
+// to the keyboard translation, input-method events to the composition overlay, the close button to the end path). The
 // end path stops the other threads and ends the process with status 0.
 //
 // Needs: SDL events, clock, present, keyboard, ime_overlay,

@@ -29,6 +29,7 @@
 #include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
 #include "platform/ime_manager.h"
+#include "platform/sound.h"
 #include "platform/window_placement.h"
 
 namespace voran {
@@ -64,11 +65,18 @@ int process_main(int argc, char** argv, ProgramEntry entry) {
 
   command_line_text = join_arguments(argc, argv);
 
-  // The program thread calls into the window system too (title, placement,
-  // pointer): the connection must be shareable before SDL opens it.
+  // Xlib is used from more than one thread (the program thread's error boxes
+  // and key states beside SDL's own connection): it must be made thread-safe
+  // before SDL opens a connection.
   platform::prepare_window_threads();
+  // Unless a video driver has been chosen, the X11 one alone: without a
+  // reachable display SDL would otherwise fall back to drawing the window as
+  // text art into the terminal. This way the start fails with its message.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "x11", 1);
   // Before SDL, which would open it for itself otherwise.
   platform::open_desktop_input_method();
+  // SDL's search for a sound device must not talk into the terminal.
+  platform::quiet_sound_library();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
     std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
     std::exit(100);

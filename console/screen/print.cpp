@@ -13,7 +13,7 @@
 #include "console/screen/pixels.h"
 #include "console/screen/screen.h"
 #include "console/screen/text_cursor.h"
-#include "platform/sleep.h"
+#include "platform/sound.h"
 
 namespace voran {
 
@@ -208,8 +208,9 @@ void print_text(const std::string& text, int line_end) {
     ended_by_wrap = false;
     switch (control_of(character)) {
       case Control::bell:
-        // The tone belongs to the sound service; the pause keeps the timing.
-        platform::sleep_ms(250);
+        // The bell: its tone through the sound device, within the pause that
+        // keeps the timing (the pause alone without a device).
+        platform::play_tone(783.99, 200, 250);
         break;
       case Control::tab:
         ended_by_wrap = put_tab(last, line_end);

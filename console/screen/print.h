@@ -9,7 +9,7 @@
 //
 // Needs: screen (write image), image (text grid), font_table (cells,
 // renderer), draw_glyph, pixels (fill_rect), text_cursor (clear_screen),
-// errors, platform/sleep.
+// errors, platform/sound (the bell).
 #pragma once
 
 #include <cstdint>

@@ -32,21 +32,30 @@ SDL_VIDEODRIVER=no_such_driver "$probe" end >/dev/null 2>"$out/no_sdl.err" || rc
 [ $rc -eq 100 ] || fail "status $rc without a video driver, expected 100"
 grep -q '^Unable to init SDL: ' "$out/no_sdl.err" || fail "stderr: $(cat "$out/no_sdl.err")"
 
+# --- No X display and no video driver chosen: the X11 driver alone, so the
+# start fails at once with the reason (no picture drawn into the terminal,
+# no sound library messages). ---
+rc=0
+env -u DISPLAY -u SDL_VIDEODRIVER timeout 10 "$probe" end >"$out/no_display.out" 2>"$out/no_display.err" || rc=$?
+[ $rc -eq 100 ] || fail "status $rc without a display, expected 100"
+[ "$(wc -l <"$out/no_display.err")" = 1 ] && grep -q '^Unable to init SDL: ' "$out/no_display.err" ||
+  fail "stderr without a display: $(cat "$out/no_display.err")"
+[ ! -s "$out/no_display.out" ] || fail "output without a display: $(head -c 200 "$out/no_display.out")"
+
 # --- Without a display the error report goes to standard error and the
 # script goes on as after Yes; the first error of the statement is reported. ---
 rc=0
 answer=$(env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 20 "$probe" error 2>"$out/headless.err") || rc=$?
 [ $rc -eq 0 ] || fail "headless error run ended with $rc"
 [ "$answer" = continued ] || fail "headless error run printed '$answer'"
-grep -v '^ALSA' "$out/headless.err" >"$out/headless_box.txt" || true
-[ "$(cat "$out/headless_box.txt")" = $'Unhandled Error #258\nLine:35\nInvalid handle\nContinue?' ] ||
-  fail "headless report: $(cat "$out/headless_box.txt")"
+# Standard error holds the report alone: the sound library says nothing.
+[ "$(cat "$out/headless.err")" = $'Unhandled Error #258\nLine:35\nInvalid handle\nContinue?' ] ||
+  fail "headless report: $(cat "$out/headless.err")"
 
 rc=0
 env -u DISPLAY SDL_VIDEODRIVER=dummy timeout 20 "$probe" divide >/dev/null 2>"$out/divide.err" || rc=$?
 [ $rc -eq 0 ] || fail "division by zero ended with $rc, expected 0"
-grep -v '^ALSA' "$out/divide.err" >"$out/divide_box.txt" || true
-[ "$(cat "$out/divide_box.txt")" = $'Critical Error\nDivision by zero' ] || fail "trap report: $(cat "$out/divide_box.txt")"
+[ "$(cat "$out/divide.err")" = $'Critical Error\nDivision by zero' ] || fail "trap report: $(cat "$out/divide.err")"
 
 start_xvfb 1920x1080x24
 # The server resets whenever its last client leaves and refuses connections
