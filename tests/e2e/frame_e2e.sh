@@ -128,6 +128,14 @@ id=$(wait_for_window Untitled) || fail "no window for the Esc run"
 xdotool windowfocus "$id"
 xdotool key space
 id=$(wait_for_window "Frame Probe") || fail "no page for the Esc run"
+# The title comes before the page's mode change, which can take the keyboard
+# focus from the window: once the page is shown, focus it again, then Esc.
+deadline=$((SECONDS + 5))
+until info=$(xwininfo -id "$id") && grep -q 'Width: 870' <<<"$info" && grep -q 'IsViewable' <<<"$info"; do
+  [ $SECONDS -lt $deadline ] || fail "no page for the Esc run: $info"
+  sleep 0.05
+done
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 xdotool key Escape
 expect_exit $pid 2 "Esc at the key wait"
 
