@@ -9,8 +9,11 @@
 
 namespace voran::series {
 
+// The first read must hold a whole byte-order mark to see it.
 RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size)
-    : stream_(stream), block_size_(block_size), buffer_(new char[block_size]) {}
+    : stream_(stream),
+      block_size_(std::max(block_size, byte_order_mark.size())),
+      buffer_(new char[block_size_]) {}
 
 std::size_t RowBlocks::read() {
   const std::size_t got = std::fread(buffer_.get(), 1, block_size_, stream_);
