@@ -64,7 +64,6 @@ class LineEditor {
   ImageHandle entry_read_image_ = 0;
   std::int32_t entry_presentation_ = 1;
   bool bar_drawn_ = false;
-  std::uint8_t key_ = 0;
 };
 
 void LineEditor::run() {

@@ -90,7 +90,6 @@ void expect_same_polygon(const std::vector<Vec2>& got, const std::vector<Vec2>& 
 TEST(Summary, HandWorkedSeriesFigureByFigure) {
   SummaryBuilder builder({.keep_points = true, .polygon = true});
   ReadingCache cache;
-  RunningMoments wtw, atw;
   std::vector<double> wtws;
   for (const auto& row : hand_worked_rows) {
     SeriesCase c;
