@@ -36,7 +36,8 @@ RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev l
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils libxtst-dev fonts-freefont-ttf zlib1g-dev libxml2-dev
                uim-xim uim-anthy anthy fonts-vlgothic locales console-data
-               python3-cairo desktop-file-utils appstream man-db groff-base)
+               python3-cairo desktop-file-utils appstream man-db groff-base
+               clang libclang-rt-14-dev llvm)
 # Further packages for building the Debian package and checking it.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
@@ -53,4 +54,21 @@ configure_and_build() {
   else
     cmake --build "$root/build" -j "$(nproc)"
   fi
+}
+
+# configure_sanitized address|thread: configures the clang build with
+# sanitizers beside build/: build-asan (AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the fuzz targets) or build-tsan
+# (ThreadSanitizer). The caller builds what it needs.
+configure_sanitized() {
+  local root kind=$1 dir sanitize fuzz=OFF
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  if [ "$kind" = thread ]; then
+    dir=build-tsan sanitize=thread
+  else
+    dir=build-asan sanitize=address,undefined fuzz=ON
+  fi
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DVORAN_SANITIZE=$sanitize -DVORAN_FUZZ=$fuzz -DVORAN_TESTS=ON -DVORAN_BENCH=OFF >/dev/null
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calculator/script.h"
+#include "console/frame/unlocked_page_reads.h"
 #include "console/input/key_buffer.h"
 #include "console/runtime/errors.h"
 #include "console/runtime/low_memory.h"
@@ -119,7 +120,10 @@ class ScriptRunner {
     Image* image = display_image();
     return image != nullptr && image->width == page_width && image->height == page_height ? image : nullptr;
   }
+  // Polled while the script writes the page, without a lock, as the
+  // presenter reads it: a value caught mid-write only means another poll.
   static bool cursor_at(int row, int column) {
+    const UnlockedPageReads unlocked;
     const Image* image = page();
     return image != nullptr && image->cursor_row == row && image->cursor_column == column;
   }
@@ -155,8 +159,10 @@ inline ImageHandle reference_page(std::initializer_list<PlacedText> texts) {
   return fresh;
 }
 
-// The page's pixels at this moment (the line editor may go on blinking).
+// The page's pixels at this moment (the line editor may go on blinking: its
+// bar is left out of the comparisons, and the copy is an unlocked read).
 inline std::vector<std::uint32_t> pixels_of(const Image& page) {
+  const UnlockedPageReads unlocked;
   return std::vector<std::uint32_t>(page.pixels32(), page.pixels32() + page_width * page_height);
 }
 

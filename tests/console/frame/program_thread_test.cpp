@@ -150,13 +150,19 @@ TEST_F(ProgramThreadTest, MemoryRegionErrorEndsTheProcessAfterItsBox) {
       testing::ExitedWithCode(0), "^Critical Error #305\nLine:9\nSource memory has been freed\n$");
 }
 
+// The processor's own trap is what this test is about: the undefined
+// behaviour sanitizer would report the division before the processor sees it.
+__attribute__((no_sanitize("integer-divide-by-zero"))) int divide(int numerator, int denominator) {
+  return numerator / denominator;
+}
+
 TEST_F(ProgramThreadTest, ArithmeticTrapIsTheCriticalDivisionByZero) {
   EXPECT_EXIT(
       {
         install_arithmetic_trap_handler();
         volatile int numerator = 7;
         volatile int zero = 0;
-        std::printf("%d\n", numerator / zero);
+        std::printf("%d\n", divide(numerator, zero));
       },
       testing::ExitedWithCode(0), "^Critical Error\nDivision by zero\n$");
 }

@@ -257,10 +257,7 @@ TEST_F(InputMethodBackendTest, OwnedBackendServesItsEntryPoints) {
 // Another program loads the library on its own: a fresh copy in a namespace
 // of its own must resolve everything it needs and export the sixteen names.
 TEST(InputMethodLibrary, LoadsIntoAnotherProgramAndExportsSixteenFunctions) {
-  // Unit tests run in build/tests.
-  const char* build = std::getenv("VORAN_BUILD_DIR");
-  std::string path = std::string(build != nullptr ? build : "..") + "/libvoran_ime.so";
-  void* library = dlmopen(LM_ID_NEWLM, path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* library = dlmopen(LM_ID_NEWLM, VORAN_IME_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
 
   const char* names[] = {

@@ -1,0 +1,124 @@
+// Fuzzes the series CSV reader with any bytes. The first byte gives the size
+// of the blocks the stream is cut into (small, so that a few bytes already
+// make many blocks) and after how many records a second whole-stream reading
+// is told to stop. The rest is the file.
+//
+// The file read as voran-series reads it (blocks that parse on their own,
+// and the pieces after the first quote fed to one parser) gives the same
+// records, on the same lines, as the whole stream fed to one parser. Lines
+// exist and never go back; a stop request is obeyed. Every cell then goes
+// through the series' reading of a typed number, and the cache of readings
+// gives the same verdict as a reading of its own.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "series/csv_source.h"
+#include "series/reading.h"
+#include "series/row_blocks.h"
+
+namespace {
+
+using voran::series::CsvRecord;
+
+struct Record {
+  std::size_t line;
+  std::vector<std::string> fields;
+  bool operator==(const Record&) const = default;
+};
+
+struct Collected {
+  std::vector<Record> records;
+  std::string error;
+};
+
+voran::series::RecordHandler collect_into(std::vector<Record>& records) {
+  return [&records](const CsvRecord& record) {
+    records.push_back({record.line, {record.fields.begin(), record.fields.end()}});
+    return true;
+  };
+}
+
+Collected read_whole(std::string_view text) {
+  Collected out;
+  if (text.starts_with(voran::series::byte_order_mark)) text.remove_prefix(voran::series::byte_order_mark.size());
+  out.error = voran::series::parse_csv_block(text, 1, collect_into(out.records));
+  return out;
+}
+
+Collected read_in_blocks(std::string_view text, std::size_t block_size) {
+  Collected out;
+  // fmemopen refuses an empty buffer; an empty stream is /dev/null's.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
+      text.empty() ? std::fopen("/dev/null", "rb") : fmemopen(const_cast<char*>(text.data()), text.size(), "rb"),
+      &std::fclose);
+  if (!stream) std::abort();
+  const voran::series::RecordHandler handler = collect_into(out.records);
+  voran::series::RowBlocks blocks(stream.get(), block_size);
+  voran::series::RowBlock block;
+  std::unique_ptr<voran::series::CsvParser> rest;
+  while (out.error.empty() && blocks.next(block)) {
+    if (block.on_its_own) {
+      if (rest) std::abort();  // once in pieces, always in pieces
+      out.error = voran::series::parse_csv_block(block.bytes, block.first_line, handler);
+    } else {
+      if (!rest) rest = std::make_unique<voran::series::CsvParser>(handler, block.first_line);
+      out.error = rest->feed(block.bytes);
+    }
+  }
+  if (!blocks.error().empty()) std::abort();  // a memory stream cannot fail
+  if (rest && out.error.empty()) rest->finish();
+  return out;
+}
+
+bool same_reading(const voran::series::Reading& a, const voran::series::Reading& b) {
+  return a.status == b.status && std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t block_size = 1 + (data[0] & 31);
+  const std::size_t stop_after = data[0] >> 5;  // 0: never
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::size_t lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+
+  const Collected whole = read_whole(text);
+  std::size_t last_line = 1;
+  for (const Record& record : whole.records) {
+    if (record.line < last_line || record.line > lines) std::abort();
+    last_line = record.line;
+  }
+  const Collected in_blocks = read_in_blocks(text, block_size);
+  if (in_blocks.error != whole.error || in_blocks.records != whole.records) std::abort();
+
+  if (stop_after != 0) {
+    std::size_t taken = 0;
+    // The parser keeps a reference to its handler.
+    const voran::series::RecordHandler stop = [&](const CsvRecord&) {
+      if (taken >= stop_after) std::abort();  // read on after a stop
+      return ++taken != stop_after;
+    };
+    voran::series::CsvParser parser(stop, 1);
+    std::string_view body = text;
+    if (body.starts_with(voran::series::byte_order_mark)) body.remove_prefix(voran::series::byte_order_mark.size());
+    parser.feed(body);
+    parser.finish();
+    if (taken != std::min(stop_after, whole.records.size())) std::abort();
+  }
+
+  voran::series::ReadingCache cache;
+  for (const Record& record : whole.records)
+    for (const std::string& field : record.fields)
+      if (!same_reading(cache.read(field), voran::series::read_typed_reading(field))) std::abort();
+  return 0;
+}
