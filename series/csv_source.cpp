@@ -35,8 +35,12 @@ struct CsvParser::State {
 
   static void on_row_end(int, void* self) {
     auto& s = *static_cast<State*>(self);
+    // A bare carriage return ends a row within a line: the next record
+    // begins on the line being fed, not where this one began.
+    const std::size_t began = s.record_line;
+    s.record_line = s.line;
     if (s.stopped) return;
-    s.record.line = s.record_line;
+    s.record.line = began;
     s.record.fields.clear();
     for (auto [offset, length] : s.spans) s.record.fields.emplace_back(s.text.data() + offset, length);
     if (!s.on_record(s.record)) s.stopped = true;
