@@ -87,6 +87,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
+  // Each input starts from the same state, so that a failing input fails
+  // again when run alone: no messages left from the last input, an empty
+  // closed context, a valid input method and an empty queue.
+  voran::deliver_input_method_messages();
+  context->set_composition({}, {}, {}, 0);
+  context->set_result({});
+  context->set_open(false);
+  InputMethod_Validate();
   InputMethod_Reset();
   voran::composition_state.store(0);
   voran::reset_key_buffer();
@@ -158,8 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (InputMethod_GetEventNumber() != expected || expected < 0) std::abort();
     check_ring();
   }
-  // Drain what is left, as the main loop would.
-  for (int pass = 0; pass < 200 && InputMethod_GetEventNumber() > 0; ++pass) voran::input_method_event_pass();
+  // Drain what is left, as the main loop would: once the context's messages
+  // are delivered, each pass takes exactly one event.
+  voran::deliver_input_method_messages();
+  for (std::int32_t left = InputMethod_GetEventNumber(); left > 0; --left) voran::input_method_event_pass();
   if (InputMethod_GetEventNumber() != 0) std::abort();
   check_ring();
   return 0;

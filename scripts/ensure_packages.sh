@@ -68,7 +68,12 @@ configure_sanitized() {
   else
     dir=build-asan sanitize=address,undefined fuzz=ON
   fi
+  # -O1 and line tables only: these builds are for finding faults, the
+  # sanitizers' reports need no more than file and line, and the compiler and
+  # linker spend far less time on the test programs.
   cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVORAN_SANITIZE=$sanitize -DVORAN_FUZZ=$fuzz -DVORAN_TESTS=ON -DVORAN_BENCH=OFF >/dev/null
 }
