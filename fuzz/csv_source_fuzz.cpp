@@ -89,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block_size = 1 + (data[0] & 31);
   const std::size_t stop_after = data[0] >> 5;  // 0: never
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  // LF, CRLF and a bare CR each end a line.
   std::size_t lines = 1;
-  for (char c : text) lines += c == '\n' ? 1 : 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ? 1 : 0;
 
   const Collected whole = read_whole(text);
   std::size_t last_line = 1;

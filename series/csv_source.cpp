@@ -2,7 +2,7 @@
 
 #include <csv.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace voran::series {
 
@@ -25,6 +25,7 @@ struct CsvParser::State {
   CsvRecord record;
   std::size_t line = 1;         // line of the bytes being fed
   std::size_t record_line = 1;  // line the record being built began on
+  bool after_cr = false;        // the last byte fed was a CR
   bool stopped = false;
 
   static void on_field(void* data, std::size_t length, void* self) {
@@ -35,12 +36,8 @@ struct CsvParser::State {
 
   static void on_row_end(int, void* self) {
     auto& s = *static_cast<State*>(self);
-    // A bare carriage return ends a row within a line: the next record
-    // begins on the line being fed, not where this one began.
-    const std::size_t began = s.record_line;
-    s.record_line = s.line;
     if (s.stopped) return;
-    s.record.line = began;
+    s.record.line = s.record_line;
     s.record.fields.clear();
     for (auto [offset, length] : s.spans) s.record.fields.emplace_back(s.text.data() + offset, length);
     if (!s.on_record(s.record)) s.stopped = true;
@@ -65,21 +62,28 @@ bool CsvParser::stopped() const { return state_->stopped; }
 std::string CsvParser::feed(std::string_view bytes) {
   State& s = *state_;
   if (!s.ready) return "out of memory";
-  // Fed a line at a time, so that a record's first line is known: the one
-  // fed while libcsv stood between records.
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
-  while (p < end && !s.stopped) {
-    const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* chunk_end = newline != nullptr ? newline + 1 : end;
+  // Fed up to each line end (a CR or an LF) at a time, so that a record's
+  // first line is known: the one fed while libcsv stood between records.
+  while (!bytes.empty() && !s.stopped) {
+    const std::size_t line_end = bytes.find_first_of("\r\n");
+    const std::string_view chunk = bytes.substr(0, line_end == std::string_view::npos ? bytes.size() : line_end + 1);
     if (s.parser.pstate == row_not_begun) s.record_line = s.line;
-    const std::size_t length = static_cast<std::size_t>(chunk_end - p);
-    if (csv_parse(&s.parser, p, length, State::on_field, State::on_row_end, &s) != length)
+    if (csv_parse(&s.parser, chunk.data(), chunk.size(), State::on_field, State::on_row_end, &s) != chunk.size())
       return csv_strerror(csv_error(&s.parser));
-    if (newline != nullptr) ++s.line;
-    p = chunk_end;
+    s.line += count_line_ends(chunk, s.after_cr);
+    bytes.remove_prefix(chunk.size());
   }
   return {};
+}
+
+std::size_t count_line_ends(std::string_view bytes, bool& after_cr) {
+  std::size_t ends = 0;
+  for (char c : bytes) {
+    if (c == '\r') ++ends;
+    else if (c == '\n' && !after_cr) ++ends;
+    after_cr = c == '\r';
+  }
+  return ends;
 }
 
 void CsvParser::finish() {

@@ -1,5 +1,5 @@
-// csv_source: reads CSV through libcsv (RFC 4180 quoting, LF or CRLF line
-// ends, a leading UTF-8 byte-order mark skipped) and hands over its records
+// csv_source: reads CSV through libcsv (RFC 4180 quoting, LF, CRLF or bare
+// CR line ends, a leading UTF-8 byte-order mark skipped) and hands over its records
 // one at a time, each with the line it began on. Fields keep their spaces: a
 // cell is exactly the text between its separators. Empty lines are no
 // records. A stream is fed piece by piece (CsvParser); a block that begins
@@ -27,6 +27,12 @@ using RecordHandler = std::function<bool(const CsvRecord&)>;
 
 // The UTF-8 byte-order mark a file may begin with.
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// The line ends in bytes: LF, CRLF and a bare CR (as some spreadsheets still
+// write) each end one line, as an editor shows them. `after_cr` says the
+// bytes before these ended with a CR, so that a CRLF cut in two counts once;
+// it is updated for the next piece.
+std::size_t count_line_ends(std::string_view bytes, bool& after_cr);
 
 // A parser fed piece by piece; the first byte fed is on first_line.
 class CsvParser {

@@ -44,7 +44,7 @@ bool RowBlocks::next(RowBlock& block) {
       carry_.clear();
       block.first_line = carry_line_;
       block.on_its_own = false;
-      carry_line_ += static_cast<std::size_t>(std::count(block.bytes.begin(), block.bytes.end(), '\n'));
+      carry_line_ += count_line_ends(block.bytes, after_cr_);
       return true;
     }
     const std::size_t last = bytes.rfind('\n');
@@ -56,7 +56,7 @@ bool RowBlocks::next(RowBlock& block) {
     block.bytes.append(bytes.substr(0, last + 1));
     block.first_line = carry_line_;
     block.on_its_own = true;
-    carry_line_ += static_cast<std::size_t>(std::count(block.bytes.begin(), block.bytes.end(), '\n'));
+    carry_line_ += count_line_ends(block.bytes, after_cr_);
     carry_.assign(bytes.substr(last + 1));
     return true;
   }

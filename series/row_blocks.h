@@ -1,5 +1,5 @@
 // row_blocks: a CSV stream cut into blocks that parse apart. While no quote
-// has been met, every line end ends a record (libcsv stands between records
+// has been met, every LF ends a record (libcsv stands between records
 // after it), so a block of whole lines parses on its own to the records the
 // whole stream would give, and blocks can be parsed on several threads. From
 // the first block that holds a quote on, the rest of the stream comes in
@@ -40,6 +40,7 @@ class RowBlocks {
   std::unique_ptr<char[]> buffer_;
   std::string carry_;            // bytes after the last line end handed over
   std::size_t carry_line_ = 1;   // the line carry_ begins on
+  bool after_cr_ = false;        // the bytes handed over ended with a CR
   bool first_ = true;
   bool quoted_ = false;          // a quote was met: the rest goes in pieces
   std::uint64_t bytes_read_ = 0;

@@ -1,6 +1,6 @@
 // The line each record begins on, the whole text in one piece and fed a few
-// bytes at a time: a rejected row is reported by its line, so a record that
-// follows one spanning lines must not inherit that record's first line.
+// bytes at a time (a CRLF cut in two counts once): a rejected row is reported
+// by its line, as an editor numbers it.
 #include "series/csv_source.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +35,17 @@ TEST(CsvSource, EachRecordKeepsTheLineItBeganOn) {
   const Form forms[] = {
       {"LF", "a,b\nc,d\ne,f\n", {1, 2, 3}},
       {"CRLF", "a,b\r\nc,d\r\ne,f", {1, 2, 3}},
-      {"empty lines", "a,b\n\n\nc,d\n", {1, 4}},
+      {"bare CR", "a,b\rc,d\re,f\r", {1, 2, 3}},
+      {"empty lines", "a,b\n\n\r\nc,d\n", {1, 4}},
       {"a quoted line end", "\"x\ny\",b\nc,d\n", {1, 3}},
-      // The second record begins after a bare carriage return, on line 2.
-      {"bare CR after two lines", "\"x\ny\",b\rc,d\ne,f\n", {1, 2, 3}},
-      {"bare CR on line 1", "a,b\rc,d\ne,f\n", {1, 1, 2}},
+      {"a quoted CRLF", "\"x\r\ny\",b\r\nc,d\n", {1, 3}},
+      // The second record begins after a bare CR that ends line 2.
+      {"bare CR after two lines", "\"x\ny\",b\rc,d\ne,f\n", {1, 3, 4}},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
     EXPECT_EQ(lines_whole(form.text), form.lines);
-    for (std::size_t piece : {1u, 3u, 4u}) {
+    for (std::size_t piece : {1u, 2u, 3u, 4u}) {
       SCOPED_TRACE(piece);
       EXPECT_EQ(lines_in_pieces(form.text, piece), form.lines);
     }

@@ -98,6 +98,8 @@ TEST_F(SeriesRun, TablesInEveryCsvFormAreRead) {
       {"quoted fields", header + "\"42.5\",\"10\",43.5,43.0,15,43.25,\"120\"\n", 1, {}},
       {"CRLF line ends", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\r\n" + std::string("42.5,10,43.5,43.0,15,43.25,120\r\n") +
                              "4x,10,43.5,43.0,15,43.25,120\r\n", 1, {3}},
+      {"bare CR line ends", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\r" + std::string("42.5,10,43.5,43.0,15,43.25,120\r") +
+                                "4x,10,43.5,43.0,15,43.25,120\r", 1, {3}},
       {"byte-order mark", "\xEF\xBB\xBF" + header + good_row, 1, {}},
       {"no line end at the end", header + "42.5,10,43.5,43.0,15,43.25,120", 1, {}},
       {"columns in any order and case, others kept",
@@ -193,7 +195,8 @@ TEST_F(SeriesRun, StrictModeMakesARejectedRowAnError) {
 }
 
 // A long table with the row kinds that matter where a file is cut into
-// blocks: bad rows, empty lines, CRLF line ends, a last line without its end;
+// blocks: bad rows, empty lines, CRLF and bare CR line ends, a last line
+// without its end;
 // `quote_at` puts a quoted cell holding a line end on that row.
 std::string long_table(const std::string& header_line, int rows, int quote_at) {
   std::mt19937 random(7);
@@ -207,7 +210,7 @@ std::string long_table(const std::string& header_line, int rows, int quote_at) {
     table += i == quote_at ? "\"two\nlines\",42.5,10,43.5,43.0,15,43.25,120" : roll == 0 ? "A,4x,10,43.5,43.0,15,43.25,120"
              : roll == 1                                                     ? "B,42"
                                                                             : row;
-    table += roll == 2 ? "\r\n" : roll == 3 ? "\n\n" : "\n";
+    table += roll == 2 ? "\r\n" : roll == 3 ? "\n\n" : roll == 4 ? "\r" : "\n";
   }
   table.pop_back();  // the last line ends without a line end
   return table;
