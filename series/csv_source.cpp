@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <cstring>
 #include <string_view>
 
 namespace voran::series {
@@ -62,16 +63,25 @@ bool CsvParser::stopped() const { return state_->stopped; }
 std::string CsvParser::feed(std::string_view bytes) {
   State& s = *state_;
   if (!s.ready) return "out of memory";
-  // Fed up to each line end (a CR or an LF) at a time, so that a record's
-  // first line is known: the one fed while libcsv stood between records.
-  while (!bytes.empty() && !s.stopped) {
-    const std::size_t line_end = bytes.find_first_of("\r\n");
-    const std::string_view chunk = bytes.substr(0, line_end == std::string_view::npos ? bytes.size() : line_end + 1);
+  // Fed a line at a time (through its LF, CRLF or bare CR), so that a
+  // record's first line is known: the one fed while libcsv stood between
+  // records. The next LF is looked for once, not at every bare CR before it.
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  const char* newline = nullptr;  // the next LF at or after p, or end
+  while (p < end && !s.stopped) {
+    if (newline == nullptr || newline < p) {
+      newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (newline == nullptr) newline = end;
+    }
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(newline - p)));
+    const char* chunk_end = cr != nullptr && cr + 1 != newline ? cr + 1 : newline == end ? end : newline + 1;
     if (s.parser.pstate == row_not_begun) s.record_line = s.line;
-    if (csv_parse(&s.parser, chunk.data(), chunk.size(), State::on_field, State::on_row_end, &s) != chunk.size())
+    const std::size_t length = static_cast<std::size_t>(chunk_end - p);
+    if (csv_parse(&s.parser, p, length, State::on_field, State::on_row_end, &s) != length)
       return csv_strerror(csv_error(&s.parser));
-    s.line += count_line_ends(chunk, s.after_cr);
-    bytes.remove_prefix(chunk.size());
+    s.line += count_line_ends({p, length}, s.after_cr);
+    p = chunk_end;
   }
   return {};
 }
