@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -87,12 +88,13 @@ std::string CsvParser::feed(std::string_view bytes) {
 }
 
 std::size_t count_line_ends(std::string_view bytes, bool& after_cr) {
-  std::size_t ends = 0;
-  for (char c : bytes) {
-    if (c == '\r') ++ends;
-    else if (c == '\n' && !after_cr) ++ends;
-    after_cr = c == '\r';
-  }
+  if (bytes.empty()) return 0;
+  std::size_t ends = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (after_cr && bytes.front() == '\n') --ends;  // its CR ended the bytes before
+  // A CR counts unless an LF follows it here (then the LF counts).
+  for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1))
+    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') ++ends;
+  after_cr = bytes.back() == '\r';
   return ends;
 }
 
