@@ -19,20 +19,53 @@ namespace voran {
 
 namespace {
 
+constexpr std::string_view byte_order_mark_utf8 = "\xEF\xBB\xBF";
+
 std::mutex log_mutex;
 std::optional<std::string> log_path;
 bool failure_told = false;
 
 std::string system_reason(int error) { return std::strerror(error); }
 
-// Makes the folders above path. Returns an empty text or the reason.
+// Makes the folders above path, each one it makes open to its owner only
+// (the log holds clinical readings). Returns an empty text or the reason.
 std::string make_parent_folders(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (parent.empty()) return {};
-  std::error_code error;
-  std::filesystem::create_directories(parent, error);
-  if (error) return parent.string() + ": " + error.message();
+  std::filesystem::path folder;
+  for (const std::filesystem::path& part : parent) {
+    folder /= part;
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    const int error = errno;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return folder.string() + ": " + system_reason(error);
+  }
   return {};
+}
+
+// What a non-empty log must begin with before a case is added to it: the
+// case log's own header (a byte-order mark and a CR before its line end, as a
+// spreadsheet may save it, are let pass). Returns an empty text, or why the
+// file is not a case log.
+std::string check_header(int fd) {
+  const std::string wanted = case_log_header();  // with its LF
+  std::string first(byte_order_mark_utf8.size() + wanted.size() + 1, '\0');
+  ssize_t got;
+  while ((got = ::pread(fd, first.data(), first.size(), 0)) < 0)
+    if (errno != EINTR) return system_reason(errno);
+  first.resize(static_cast<std::size_t>(got));
+  if (first.starts_with(byte_order_mark_utf8)) first.erase(0, byte_order_mark_utf8.size());
+  if (const std::size_t end = first.find('\n'); end != std::string::npos) first.resize(end);
+  if (first.ends_with('\r')) first.pop_back();
+  if (first + "\n" == wanted) return {};
+  return "its columns differ from the case log's (" + wanted.substr(0, wanted.size() - 1) +
+         "); nothing was written to it";
+}
+
+// Whether the file's last byte ends a line (LF or CR).
+bool ends_with_line_end(int fd, off_t size) {
+  char last = '\n';
+  return ::pread(fd, &last, 1, size - 1) != 1 || last == '\n' || last == '\r';
 }
 
 // Writes all of text; returns 0 or the error number.
@@ -94,7 +127,8 @@ std::string case_log_line(std::time_t when, const CaseReadings& readings, const 
 
 std::string append_case_line(const std::string& path, const std::string& line) {
   if (std::string reason = make_parent_folders(path); !reason.empty()) return reason;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // A new log is its owner's alone; an existing one keeps the mode it has.
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return system_reason(errno);
   // Two calculators on one file take turns; the lock goes with the close.
   while (::flock(fd, LOCK_EX) != 0) {
@@ -107,14 +141,22 @@ std::string append_case_line(const std::string& path, const std::string& line) {
   int error = 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) error = errno;
-  if (error == 0) {
-    const std::string text = info.st_size == 0 ? case_log_header() + line : line;
+  std::string refused;
+  if (error == 0 && info.st_size != 0) refused = check_header(fd);
+  if (error == 0 && refused.empty()) {
+    std::string text;
+    if (info.st_size == 0) text = case_log_header();
+    // A last line without its line end (an editor dropped it) gets one, so
+    // that two cases never share a line.
+    else if (!ends_with_line_end(fd, info.st_size)) text = "\n";
+    text += line;
     error = write_all(fd, text);
     // A line cut short (disk full) is taken back, so the file stays whole.
     if (error != 0) [[maybe_unused]] const int ignored = ::ftruncate(fd, info.st_size);
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && refused.empty() && ::fsync(fd) != 0) error = errno;
   ::close(fd);
+  if (!refused.empty()) return refused;
   return error == 0 ? std::string() : system_reason(error);
 }
 

@@ -2,8 +2,10 @@
 // shown, the case goes to a CSV file as one line (the local time, the seven
 // readings as the computation used them, the report's results), written with
 // a single append under an exclusive advisory lock and flushed to disk before
-// the next case starts; a header line starts a new or empty file. The log
-// never stops the calculator: the first failure of a run is told once, in a
+// the next case starts; a header line starts a new or empty file. A file
+// whose header is not the case log's own is left untouched, and a last line
+// without its line end gets one first. A new log and the folders made for it
+// are open to their owner only. The log never stops the calculator: the first failure of a run is told once, in a
 // message box and on standard error, and later cases are tried again.
 //
 // Needs: astigmatism, case_fields, platform/message_box, POSIX files.
@@ -35,9 +37,11 @@ std::string case_log_header();
 // its offset ("2026-03-14T09:26:53+01:00").
 std::string case_log_line(std::time_t when, const CaseReadings& readings, const CaseResult& result);
 
-// Appends line to the file at path (folders made as needed), with the header
-// first when the file is new or empty. Returns an empty text on success,
-// otherwise the system's reason; a failed write leaves the file as it was.
+// Appends line to the file at path (folders made as needed, 0700; a new file
+// 0600), with the header first when the file is new or empty. Returns an
+// empty text on success, otherwise the reason: the system's, or that the
+// file's columns differ from the case log's. A failed or refused write leaves
+// the file as it was.
 std::string append_case_line(const std::string& path, const std::string& line);
 
 }  // namespace voran

@@ -1,11 +1,14 @@
 // The case log: a header on a new or empty file only, whole lines appended
 // under the lock (two writers at once never interleave), folders made as
 // needed, a path that cannot be written reported with the system's reason and
-// the file left as it was; the line's time and values; the command line that
+// the file left as it was; a file of other columns refused untouched and a
+// missing last line end restored; the modes of what the log makes; the line's
+// time and values; the command line that
 // turns the log on, off or elsewhere.
 #include "calculator/case_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +58,50 @@ TEST_F(CaseLog, APathThatCannotBeWrittenGivesTheSystemsReason) {
   // A file where a folder of the path should be.
   EXPECT_NE(append_case_line((blocked / "cases.csv").string(), "a\n"), "");
   EXPECT_EQ(read(blocked), "kept\n");
+}
+
+TEST_F(CaseLog, AnExistingFileIsAddedToOnlyWhenItIsACaseLog) {
+  const std::string header = case_log_header();
+  const std::string bare = header.substr(0, header.size() - 1);
+  const std::string foreign = "date,patient,k1\n2026-01-01,7,43\n";
+  const std::string refused = "its columns differ from the case log's (" + bare + "); nothing was written to it";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string reason;
+    std::string after;  // the file after appending "new\n"
+  };
+  const Case cases[] = {
+      {"right shape", header + "old\n", "", header + "old\nnew\n"},
+      {"no last line end", header + "old", "", header + "old\nnew\n"},
+      {"header alone without its line end", bare, "", bare + "\nnew\n"},
+      {"saved by a spreadsheet", "\xEF\xBB\xBF" + bare + "\r\nold\r\n", "", "\xEF\xBB\xBF" + bare + "\r\nold\r\nnew\n"},
+      {"other columns", foreign, refused, foreign},
+      {"a column more", bare + ",eye\nold\n", refused, bare + ",eye\nold\n"},
+      {"a column fewer", header.substr(0, header.rfind(',')) + "\n", refused, header.substr(0, header.rfind(',')) + "\n"},
+      {"not a table", std::string(5000, 'x'), refused, std::string(5000, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = folder / "log.csv";
+    std::ofstream(path, std::ios::binary) << c.before;
+    EXPECT_EQ(append_case_line(path.string(), "new\n"), c.reason);
+    EXPECT_EQ(read(path), c.after);
+  }
+}
+
+TEST_F(CaseLog, WhatTheLogMakesIsItsOwnersAloneAndAFileKeepsItsMode) {
+  const mode_t kept = ::umask(022);
+  const fs::path path = folder / "made" / "cases.csv";
+  EXPECT_EQ(append_case_line(path.string(), "a\n"), "");
+  const fs::path existing = folder / "existing.csv";
+  std::ofstream(existing).close();
+  fs::permissions(existing, fs::perms(0640));
+  EXPECT_EQ(append_case_line(existing.string(), "a\n"), "");
+  ::umask(kept);
+  EXPECT_EQ(fs::status(folder / "made").permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(existing).permissions(), fs::perms(0640));
 }
 
 TEST_F(CaseLog, TwoWritersAtOnceNeverInterleave) {
