@@ -1,11 +1,16 @@
 // The calculator in process: how long the last Enter takes to become the
-// finished report on the page, and what one keystroke that the line editor
-// takes back costs (two page copies and a redraw of the typed text).
+// finished report on the page, what one keystroke that the line editor
+// takes back costs (two page copies and a redraw of the typed text), and the
+// computation of one case alone (the series tool runs it a million times).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "calculator/astigmatism.h"
 
 #include "console/input/line_input.h"
 #include "console/input/number_reader.h"
@@ -66,6 +71,36 @@ void BM_RejectedKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RejectedKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// compute_case over a table of made-up cases as a keratometer gives them (Ks
+// to the hundredth between 38 and 50 D, whole axes and wounds), so that the
+// branches see varied data; one item is one case.
+void BM_ComputeCase(benchmark::State& state) {
+  std::vector<CaseReadings> cases(4096);
+  std::uint32_t seed = 1215;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) % range);
+  };
+  for (CaseReadings& c : cases) {
+    c.entry_pre_k1 = 38 + next(1200) / 100;
+    c.entry_pre_axis1 = next(180);
+    c.entry_pre_k2 = 38 + next(1200) / 100;
+    c.entry_post_k1 = 38 + next(1200) / 100;
+    c.entry_post_axis1 = next(180);
+    c.entry_post_k2 = 38 + next(1200) / 100;
+    c.entry_wound = next(360);
+  }
+  CaseResult result;
+  for (auto _ : state) {
+    for (const CaseReadings& c : cases) {
+      compute_case(c, result);
+      benchmark::DoNotOptimize(result);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cases.size()));
+}
+BENCHMARK(BM_ComputeCase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace voran

@@ -36,10 +36,15 @@ Classification classify(float k1, float a1, float k2, float a2) {
 }  // namespace
 
 float reduce_degrees(long double x, int m) {
-  // Ties to even in the default rounding mode, as the x87 integer store does.
-  const ext rounded = std::nearbyint(x);
+  // Ties to even in the round-to-nearest mode the program runs in, as the x87
+  // integer store does. rint gives the integer nearbyint gives without saving
+  // and restoring the floating-point environment around it (nearbyint's cost
+  // outweighed the whole case); all it may do besides is raise the inexact
+  // flag, whose trap stays masked in every thread of the program.
+  const ext rounded = std::rint(x);
   std::int64_t whole = std::numeric_limits<std::int64_t>::min();
-  if (rounded >= -0x1p63L && rounded < 0x1p63L) whole = static_cast<std::int64_t>(rounded);
+  // An integer in range converts exactly, in any mode.
+  if (rounded >= -0x1p63L && rounded < 0x1p63L) whole = std::llrint(rounded);
   return static_cast<float>(whole % m);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -183,6 +184,35 @@ TEST(ReduceDegrees, HalfEvenThenRemainderWithTheDividendsSign) {
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<double>(row.x));
     EXPECT_EQ(reduce_degrees(row.x, row.m), row.expected);
+  }
+}
+
+// The rounding against the environment-saving nearbyint it replaced: ties,
+// negatives, values too large for any fraction or for 64 bits, and the long
+// doubles next to each, for every modulus the program uses.
+TEST(ReduceDegrees, GivesWhatNearbyintGaveAtTiesLargeValuesAndTheirNeighbours) {
+  auto by_nearbyint = [](long double x, int m) {
+    const long double rounded = std::nearbyint(x);
+    std::int64_t whole = std::numeric_limits<std::int64_t>::min();
+    if (rounded >= -0x1p63L && rounded < 0x1p63L) whole = static_cast<std::int64_t>(rounded);
+    return static_cast<float>(whole % m);
+  };
+  const long double centres[] = {
+      0,       0.5L,    1.5L,    2.5L,    89.5L,   90.5L,          179.5L,         180.5L,       359.5L,
+      1e6L,    0x1p52L, 0x1p62L, 0x1p62L + 0.5L,  0x1p62L + 1.5L, 0x1p63L - 0.5L, 0x1p63L,      0x1p64L,
+      1e30L,   std::numeric_limits<long double>::max(),
+  };
+  const long double inf = std::numeric_limits<long double>::infinity();
+  for (const long double centre : centres) {
+    for (const long double sign : {1.0L, -1.0L}) {
+      const long double x = sign * centre;
+      for (const long double value : {std::nextafter(x, -inf), x, std::nextafter(x, inf)}) {
+        for (const int m : {90, 180, 360}) {
+          SCOPED_TRACE(testing::Message() << std::hexfloat << value << " mod " << m);
+          EXPECT_EQ(reduce_degrees(value, m), by_nearbyint(value, m));
+        }
+      }
+    }
   }
 }
 
