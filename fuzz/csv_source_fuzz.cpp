@@ -5,8 +5,12 @@
 //
 // The file read as voran-series reads it (blocks that parse on their own,
 // and the pieces after the first quote fed to one parser) gives the same
-// records, on the same lines, as the whole stream fed to one parser. Lines
-// exist and never go back; a stop request is obeyed. Every cell then goes
+// records, on the same lines, as the whole stream fed to one parser, whatever
+// the line ends (LF, CRLF, bare CR). Lines exist and never go back; a stop
+// request is obeyed. The quoting rules hold, as a plain scan of the bytes
+// sees them: a quote left open at the end is an error on the line it opened
+// (so a run never sums such a file), and exactly the records with a stray
+// quote or text after a closing quote are flawed. Every cell then goes
 // through the series' reading of a typed number, and the cache of readings
 // gives the same verdict as a reading of its own.
 #include <algorithm>
@@ -31,19 +35,75 @@ using voran::series::CsvRecord;
 struct Record {
   std::size_t line;
   std::vector<std::string> fields;
+  const char* flaw;
   bool operator==(const Record&) const = default;
 };
 
 struct Collected {
   std::vector<Record> records;
-  std::string error;
+  voran::series::CsvError error;
 };
 
 voran::series::RecordHandler collect_into(std::vector<Record>& records) {
   return [&records](const CsvRecord& record) {
-    records.push_back({record.line, {record.fields.begin(), record.fields.end()}});
+    records.push_back({record.line, {record.fields.begin(), record.fields.end()}, record.flaw});
     return true;
   };
+}
+
+// The quoting of a text as a byte-by-byte scan sees it: the lines of the
+// records whose quoting is wrong (the rest of such a line is passed over),
+// and the line of a quote left open at the end (0: none).
+struct Quoting {
+  std::vector<std::size_t> flawed_lines;
+  std::size_t open_quote_line = 0;
+};
+
+Quoting scan_quoting(std::string_view text) {
+  enum class At { between_records, cell_start, plain_cell, quoted_cell, after_quote, skipping };
+  Quoting out;
+  At at = At::between_records;
+  std::size_t line = 1, record_line = 1, quote_line = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool line_end = c == '\n' || c == '\r';
+    const auto flaw = [&] {
+      out.flawed_lines.push_back(record_line);
+      at = At::skipping;
+    };
+    if (at == At::between_records && !line_end) {
+      record_line = line;
+      at = At::cell_start;
+    }
+    switch (at) {
+      case At::between_records: break;
+      case At::skipping:
+        if (line_end) at = At::between_records;
+        break;
+      case At::cell_start:
+        if (c == '"') at = At::quoted_cell, quote_line = line;
+        else if (line_end) at = At::between_records;
+        else if (c != ',') at = At::plain_cell;
+        break;
+      case At::plain_cell:
+        if (c == '"') flaw();
+        else if (c == ',') at = At::cell_start;
+        else if (line_end) at = At::between_records;
+        break;
+      case At::quoted_cell:
+        if (c == '"') at = At::after_quote;
+        break;
+      case At::after_quote:
+        if (c == '"') at = At::quoted_cell;
+        else if (c == ',') at = At::cell_start;
+        else if (line_end) at = At::between_records;
+        else flaw();
+        break;
+    }
+    if (c == '\n' ? i == 0 || text[i - 1] != '\r' : c == '\r') ++line;
+  }
+  if (at == At::quoted_cell) out.open_quote_line = quote_line;
+  return out;
 }
 
 Collected read_whole(std::string_view text) {
@@ -64,7 +124,7 @@ Collected read_in_blocks(std::string_view text, std::size_t block_size) {
   voran::series::RowBlocks blocks(stream.get(), block_size);
   voran::series::RowBlock block;
   std::unique_ptr<voran::series::CsvParser> rest;
-  while (out.error.empty() && blocks.next(block)) {
+  while (!out.error && blocks.next(block)) {
     if (block.on_its_own) {
       if (rest) std::abort();  // once in pieces, always in pieces
       out.error = voran::series::parse_csv_block(block.bytes, block.first_line, handler);
@@ -74,7 +134,7 @@ Collected read_in_blocks(std::string_view text, std::size_t block_size) {
     }
   }
   if (!blocks.error().empty()) std::abort();  // a memory stream cannot fail
-  if (rest && out.error.empty()) rest->finish();
+  if (rest && !out.error) out.error = rest->finish();
   return out;
 }
 
@@ -103,6 +163,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Collected in_blocks = read_in_blocks(text, block_size);
   if (in_blocks.error != whole.error || in_blocks.records != whole.records) std::abort();
 
+  std::string_view body = text;
+  if (body.starts_with(voran::series::byte_order_mark)) body.remove_prefix(voran::series::byte_order_mark.size());
+  const Quoting quoting = scan_quoting(body);
+  if (quoting.open_quote_line != 0
+          ? whole.error != voran::series::CsvError{quoting.open_quote_line,
+                                                   std::string(voran::series::unclosed_quote_reason)}
+          : static_cast<bool>(whole.error))
+    std::abort();
+  std::vector<std::size_t> flawed_lines;
+  for (const Record& record : whole.records) {
+    if (record.flaw != nullptr) flawed_lines.push_back(record.line);
+    if (record.flaw != nullptr && !record.fields.empty()) std::abort();
+  }
+  if (flawed_lines != quoting.flawed_lines) std::abort();
+
   if (stop_after != 0) {
     std::size_t taken = 0;
     // The parser keeps a reference to its handler.
@@ -111,8 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return ++taken != stop_after;
     };
     voran::series::CsvParser parser(stop, 1);
-    std::string_view body = text;
-    if (body.starts_with(voran::series::byte_order_mark)) body.remove_prefix(voran::series::byte_order_mark.size());
     parser.feed(body);
     parser.finish();
     if (taken != std::min(stop_after, whole.records.size())) std::abort();

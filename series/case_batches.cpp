@@ -6,28 +6,34 @@
 
 namespace voran::series {
 
-std::uint32_t RowBatch::add_cell(std::string_view text) {
+void RowBatch::add_cell(std::string_view text) {
   const auto offset = static_cast<std::uint32_t>(text_.size());
   text_.append(text);
   cells_.emplace_back(offset, static_cast<std::uint32_t>(text.size()));
-  return static_cast<std::uint32_t>(cells_.size() - 1);
 }
 
-void RowBatch::add_row(std::size_t line, const std::array<std::string_view, 7>& readings,
-                       const std::vector<std::string_view>& groups) {
+bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
+  if (error_) return false;
   Row row;
-  row.line = line;
-  row.whole = true;
-  row.first_cell = static_cast<std::uint32_t>(cells_.size());
-  for (std::string_view text : readings) add_cell(text);
-  for (std::string_view text : groups) add_cell(text);
+  row.line = record.line;
+  row.flaw = record.flaw;
+  if (row.flaw == nullptr && record.fields.size() != layout.fields) row.flaw = wrong_fields_flaw;
+  if (row.flaw == nullptr) {
+    std::size_t length = 0;
+    for (std::size_t i : layout.readings) length += record.fields[i].size();
+    for (std::size_t i : layout.groups) length += record.fields[i].size();
+    const std::size_t cells = layout.readings.size() + layout.groups.size();
+    if (length > max_text_ - text_.size() || cells > max_cell_text - cells_.size()) {
+      error_ = {record.line, "too much text in one block of rows to keep (more than " + std::to_string(max_text_) +
+                                 " bytes); split the file"};
+      return false;
+    }
+    row.first_cell = static_cast<std::uint32_t>(cells_.size());
+    for (std::size_t i : layout.readings) add_cell(record.fields[i]);
+    for (std::size_t i : layout.groups) add_cell(record.fields[i]);
+  }
   rows_.push_back(row);
-}
-
-void RowBatch::add_short_row(std::size_t line) {
-  Row row;
-  row.line = line;
-  rows_.push_back(row);
+  return true;
 }
 
 void RowBatch::set_block(RowBlock&& block, const RowLayout* layout) {
@@ -38,7 +44,7 @@ void RowBatch::set_block(RowBlock&& block, const RowLayout* layout) {
 void RowBatch::clear() {
   block_.bytes.clear();
   layout_ = nullptr;
-  error_.clear();
+  error_ = {};
   text_.clear();
   cells_.clear();
   rows_.clear();
@@ -48,18 +54,9 @@ void RowBatch::clear() {
 void RowBatch::take_all(ReadingCache& cache) {
   if (layout_ != nullptr) {
     const RowLayout& layout = *layout_;
-    std::array<std::string_view, 7> readings;
-    std::vector<std::string_view> groups(layout.groups.size());
-    error_ = parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) {
-      if (record.fields.size() != layout.fields) {
-        add_short_row(record.line);
-        return true;
-      }
-      for (std::size_t i = 0; i < readings.size(); ++i) readings[i] = record.fields[layout.readings[i]];
-      for (std::size_t g = 0; g < groups.size(); ++g) groups[g] = record.fields[layout.groups[g]];
-      add_row(record.line, readings, groups);
-      return true;
-    });
+    const CsvError error =
+        parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) { return add_record(record, layout); });
+    if (!error_) error_ = error;
     layout_ = nullptr;
   }
   if (cases_.size() < rows_.size()) cases_.resize(rows_.size());
@@ -67,7 +64,7 @@ void RowBatch::take_all(ReadingCache& cache) {
   problems_.clear();
   std::uint32_t used = 0;
   for (Row& row : rows_) {
-    if (!row.whole) continue;
+    if (row.flaw != nullptr) continue;
     std::array<std::string_view, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
     RowProblem problem;

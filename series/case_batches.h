@@ -7,6 +7,11 @@
 // Batches come back in the order they went in, so whoever sums them sees the
 // cases in row order: the figures do not depend on the number of workers.
 //
+// A row is taken from its CSV record the same way whichever thread parsed
+// it (add_record). Cells are kept end to end with 32-bit offsets: a batch
+// whose cells would pass max_cell_text is refused with an error, never
+// wrapped.
+//
 // Needs: csv_source, row_blocks, series_case.
 #pragma once
 
@@ -22,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "series/csv_source.h"
 #include "series/row_blocks.h"
 #include "series/series_case.h"
 
@@ -35,30 +41,36 @@ struct RowLayout {
   std::vector<std::size_t> groups;
 };
 
+// The most cell text a batch holds: its offsets are 32-bit.
+inline constexpr std::size_t max_cell_text = 0xFFFFFFFFu;
+
+// Why a row cannot be taken at all: its number of fields is wrong.
+inline constexpr const char* wrong_fields_flaw = "wrong number of fields";
+
 class RowBatch {
  public:
+  // max_text is the most cell text the batch takes (smaller only in tests).
+  explicit RowBatch(std::size_t max_text = max_cell_text) : max_text_(max_text) {}
   // A block of the file that parses on its own, laid out as layout says
   // (which must stay as it is until the batch is taken).
   void set_block(RowBlock&& block, const RowLayout* layout);
-  // A row with every field: its seven reading cells (in reading_columns
-  // order) and its group cells.
-  void add_row(std::size_t line, const std::array<std::string_view, 7>& readings,
-               const std::vector<std::string_view>& groups);
-  // A row whose number of fields is wrong: kept for its place in the order.
-  void add_short_row(std::size_t line);
+  // A data row from its record: its reading and group cells as layout
+  // says, or, when its quoting or number of fields is wrong, its flaw (kept
+  // for its place in the order). False once the batch is refused (error()).
+  bool add_record(const CsvRecord& record, const RowLayout& layout);
   std::size_t size() const { return rows_.size(); }
   void clear();
 
   // Parses the block, if any, then takes every row (on whichever thread
   // calls it).
   void take_all(ReadingCache& cache);
-  // Empty, or why the block could not be parsed.
-  const std::string& error() const { return error_; }
+  // Empty, or why the block could not be parsed or its rows kept.
+  const CsvError& error() const { return error_; }
 
   struct Row {
     std::size_t line = 0;
-    bool whole = false;        // false: wrong number of fields
-    bool taken = false;        // the case is in cases()[index]
+    const char* flaw = nullptr;  // why it cannot be taken at all, or null
+    bool taken = false;          // the case is in cases()[index]
     std::uint32_t first_cell = 0;
     std::uint32_t index = 0;   // into cases() when taken, into problems() otherwise
   };
@@ -72,11 +84,12 @@ class RowBatch {
   std::string_view cell(std::size_t i) const {
     return std::string_view(text_).substr(cells_[i].first, cells_[i].second);
   }
-  std::uint32_t add_cell(std::string_view text);
+  void add_cell(std::string_view text);
 
+  std::size_t max_text_;
   RowBlock block_;
   const RowLayout* layout_ = nullptr;  // set while a block waits to be parsed
-  std::string error_;
+  CsvError error_;
   std::string text_;                                         // the cells end to end
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cells_;  // offset and length
   std::vector<Row> rows_;

@@ -15,6 +15,8 @@ constexpr int row_not_begun = 0;
 
 int no_spaces(unsigned char) { return 0; }
 
+bool ends_line(const char* begin, const char* end) { return end != begin && (end[-1] == '\n' || end[-1] == '\r'); }
+
 }  // namespace
 
 struct CsvParser::State {
@@ -24,14 +26,18 @@ struct CsvParser::State {
   bool ready = false;
   std::string text;                                        // the record's fields, end to end
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length of each field
+  std::size_t fields_ended = 0;  // fields handed over by libcsv, ever
   CsvRecord record;
   std::size_t line = 1;         // line of the bytes being fed
   std::size_t record_line = 1;  // line the record being built began on
+  std::size_t quote_line = 0;   // line the quote of the open quoted cell opened on
   bool after_cr = false;        // the last byte fed was a CR
+  bool skipping = false;        // the rest of a flawed record's line is being passed over
   bool stopped = false;
 
   static void on_field(void* data, std::size_t length, void* self) {
     auto& s = *static_cast<State*>(self);
+    ++s.fields_ended;
     s.spans.emplace_back(s.text.size(), length);
     if (length != 0) s.text.append(static_cast<const char*>(data), length);
   }
@@ -40,17 +46,35 @@ struct CsvParser::State {
     auto& s = *static_cast<State*>(self);
     if (s.stopped) return;
     s.record.line = s.record_line;
+    s.record.flaw = nullptr;
     s.record.fields.clear();
     for (auto [offset, length] : s.spans) s.record.fields.emplace_back(s.text.data() + offset, length);
+    hand_over(s);
+  }
+
+  static void hand_over(State& s) {
     if (!s.on_record(s.record)) s.stopped = true;
     s.text.clear();
     s.spans.clear();
   }
+
+  // The record being built is dropped and handed over as flawed; libcsv
+  // starts afresh.
+  void flawed(const char* flaw) {
+    csv_fini(&parser, nullptr, nullptr, nullptr);
+    if (stopped) return;
+    record.line = record_line;
+    record.flaw = flaw;
+    record.fields.clear();
+    hand_over(*this);
+  }
+
+  bool in_quoted_cell() const { return parser.quoted != 0 && parser.pstate != row_not_begun; }
 };
 
 CsvParser::CsvParser(const RecordHandler& on_record, std::size_t first_line)
     : state_(std::make_unique<State>(on_record)) {
-  state_->ready = csv_init(&state_->parser, 0) == 0;
+  state_->ready = csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI) == 0;
   if (state_->ready) csv_set_space_func(&state_->parser, no_spaces);
   state_->line = state_->record_line = first_line;
 }
@@ -61,9 +85,9 @@ CsvParser::~CsvParser() {
 
 bool CsvParser::stopped() const { return state_->stopped; }
 
-std::string CsvParser::feed(std::string_view bytes) {
+CsvError CsvParser::feed(std::string_view bytes) {
   State& s = *state_;
-  if (!s.ready) return "out of memory";
+  if (!s.ready) return {s.line, "out of memory"};
   // Fed a line at a time (through its LF, CRLF or bare CR), so that a
   // record's first line is known: the one fed while libcsv stood between
   // records. The next LF is looked for once, not at every bare CR before it.
@@ -77,10 +101,24 @@ std::string CsvParser::feed(std::string_view bytes) {
     }
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(newline - p)));
     const char* chunk_end = cr != nullptr && cr + 1 != newline ? cr + 1 : newline == end ? end : newline + 1;
-    if (s.parser.pstate == row_not_begun) s.record_line = s.line;
     const std::size_t length = static_cast<std::size_t>(chunk_end - p);
-    if (csv_parse(&s.parser, p, length, State::on_field, State::on_row_end, &s) != length)
-      return csv_strerror(csv_error(&s.parser));
+    if (s.skipping) {
+      s.skipping = !ends_line(p, chunk_end);
+    } else {
+      if (s.parser.pstate == row_not_begun) s.record_line = s.line;
+      const bool was_quoted = s.in_quoted_cell();
+      const std::size_t fields_before = s.fields_ended;
+      const std::size_t parsed = csv_parse(&s.parser, p, length, State::on_field, State::on_row_end, &s);
+      if (parsed != length) {
+        if (csv_error(&s.parser) != CSV_EPARSE) return {s.line, csv_strerror(csv_error(&s.parser))};
+        // Strict mode stops at the offending byte: a quote in an unquoted
+        // cell, or anything but a separator or line end after a closing one.
+        s.flawed(p[parsed] == '"' ? stray_quote_flaw : after_quote_flaw);
+        s.skipping = !ends_line(p, chunk_end);
+      } else if (s.in_quoted_cell() && (!was_quoted || s.fields_ended != fields_before)) {
+        s.quote_line = s.line;  // the open quoted cell began in this line
+      }
+    }
     s.line += count_line_ends({p, length}, s.after_cr);
     p = chunk_end;
   }
@@ -98,15 +136,20 @@ std::size_t count_line_ends(std::string_view bytes, bool& after_cr) {
   return ends;
 }
 
-void CsvParser::finish() {
-  if (state_->ready && !state_->stopped) csv_fini(&state_->parser, State::on_field, State::on_row_end, state_.get());
+CsvError CsvParser::finish() {
+  State& s = *state_;
+  if (!s.ready || s.stopped) return {};
+  // In its strict end mode, libcsv refuses to end a quoted cell that was
+  // never closed instead of handing it over with the rest of the file in it.
+  if (csv_fini(&s.parser, State::on_field, State::on_row_end, &s) != 0)
+    return {s.quote_line, std::string(unclosed_quote_reason)};
+  return {};
 }
 
-std::string parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record) {
+CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record) {
   CsvParser parser(on_record, first_line);
-  if (std::string error = parser.feed(bytes); !error.empty()) return error;
-  parser.finish();
-  return {};
+  if (CsvError error = parser.feed(bytes)) return error;
+  return parser.finish();
 }
 
 }  // namespace voran::series

@@ -1,9 +1,13 @@
-// csv_source: reads CSV through libcsv (RFC 4180 quoting, LF, CRLF or bare
-// CR line ends, a leading UTF-8 byte-order mark skipped) and hands over its records
-// one at a time, each with the line it began on. Fields keep their spaces: a
-// cell is exactly the text between its separators. Empty lines are no
-// records. A stream is fed piece by piece (CsvParser); a block that begins
-// where a record may begin parses on its own (parse_csv_block).
+// csv_source: reads CSV through libcsv in its strict modes (RFC 4180
+// quoting, LF, CRLF or bare CR line ends, a leading UTF-8 byte-order mark
+// skipped) and hands over its records one at a time, each with the line it
+// began on. Fields keep their spaces: a cell is exactly the text between its
+// separators. Empty lines are no records. A quote inside a cell that does not
+// begin with one, or text after a closing quote, makes the record flawed (it
+// is handed over with its flaw and no fields, and reading goes on at the next
+// line); a quote still open at the end is an error naming the line it opened
+// on. A stream is fed piece by piece (CsvParser); a block that begins where a
+// record may begin parses on its own (parse_csv_block).
 //
 // Needs: libcsv.
 #pragma once
@@ -20,10 +24,25 @@ namespace voran::series {
 struct CsvRecord {
   std::size_t line = 0;                  // 1-based line of its first byte
   std::vector<std::string_view> fields;  // valid during the call only
+  const char* flaw = nullptr;            // why its quoting is wrong (then no fields), or null
 };
 
 // Returns false to stop reading.
 using RecordHandler = std::function<bool(const CsvRecord&)>;
+
+// Why bytes could not be read: the line concerned (0 when none) and the reason.
+struct CsvError {
+  std::size_t line = 0;
+  std::string reason;
+  explicit operator bool() const { return !reason.empty(); }
+  bool operator==(const CsvError&) const = default;
+};
+
+// The flaws a record may have.
+inline constexpr const char* stray_quote_flaw = "a quote inside a cell that does not begin with one";
+inline constexpr const char* after_quote_flaw = "text after the closing quote of a cell";
+// The error of a quote open at the end.
+inline constexpr std::string_view unclosed_quote_reason = "quote opened here is never closed";
 
 // The UTF-8 byte-order mark a file may begin with.
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
@@ -41,10 +60,10 @@ class CsvParser {
   ~CsvParser();
   CsvParser(const CsvParser&) = delete;
   CsvParser& operator=(const CsvParser&) = delete;
-  // Returns an empty text, or the reason the bytes could not be parsed.
-  std::string feed(std::string_view bytes);
-  // Hands over the last record, even without its line end.
-  void finish();
+  CsvError feed(std::string_view bytes);
+  // Hands over the last record, even without its line end; an error when a
+  // quote is still open.
+  CsvError finish();
   bool stopped() const;
 
  private:
@@ -53,7 +72,7 @@ class CsvParser {
 };
 
 // Parses bytes that begin where a record may begin, on first_line, to their
-// end. Returns an empty text or the reason.
-std::string parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record);
+// end.
+CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record);
 
 }  // namespace voran::series

@@ -9,6 +9,20 @@
 
 namespace voran::series {
 
+namespace {
+
+// Where the last whole line ends: its LF or bare CR. A CR that is the last
+// byte read is held back, since an LF may follow it in the next read (a CRLF
+// cut in two would end one line in two blocks).
+std::size_t last_line_end(std::string_view bytes) {
+  if (bytes.empty()) return std::string_view::npos;
+  const std::size_t last = bytes.find_last_of("\n\r");
+  if (last + 1 != bytes.size() || bytes[last] != '\r') return last;
+  return last == 0 ? std::string_view::npos : bytes.find_last_of("\n\r", last - 1);
+}
+
+}  // namespace
+
 // The first read must hold a whole byte-order mark to see it.
 RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size)
     : stream_(stream),
@@ -47,7 +61,7 @@ bool RowBlocks::next(RowBlock& block) {
       carry_line_ += count_line_ends(block.bytes, after_cr_);
       return true;
     }
-    const std::size_t last = bytes.rfind('\n');
+    const std::size_t last = last_line_end(bytes);
     if (last == std::string_view::npos) {
       carry_.append(bytes);
       continue;

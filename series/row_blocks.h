@@ -1,5 +1,5 @@
 // row_blocks: a CSV stream cut into blocks that parse apart. While no quote
-// has been met, every LF ends a record (libcsv stands between records
+// has been met, every LF or CR ends a record (libcsv stands between records
 // after it), so a block of whole lines parses on its own to the records the
 // whole stream would give, and blocks can be parsed on several threads. From
 // the first block that holds a quote on, the rest of the stream comes in

@@ -42,6 +42,11 @@ using Groups = std::map<std::string, SummaryBuilder, std::less<>>;
 // taking its rows, few enough that the batches in flight stay small.
 constexpr std::size_t batch_rows = 4096;
 
+// "FILE:LINE: reason", or "FILE: reason" when no line is concerned.
+std::string located(const std::string& file, const CsvError& error) {
+  return file + ":" + (error.line != 0 ? std::to_string(error.line) + ":" : "") + " " + error.reason;
+}
+
 unsigned workers_for(int asked) { return asked < 0 ? default_workers() : static_cast<unsigned>(asked); }
 
 class Run {
@@ -88,17 +93,17 @@ class Run {
     counts_ = &result_.files.back();
     header_.clear();
     have_header_ = false;
-    header_problem_.clear();
+    header_problem_ = {};
     stopped_ = false;
-    block_error_.clear();
+    block_error_ = {};
 
     const std::uint64_t before = done_bytes_;
-    std::string error = read_blocks(stream, before);
+    CsvError error = read_blocks(stream, before);
     finish_batches();
-    if (error.empty()) error = block_error_;
+    if (!error) error = block_error_;
     done_bytes_ = before + size_of(file);
-    if (!error.empty()) return fail(file + ": " + error);
-    if (!header_problem_.empty()) return fail(file + ": " + header_problem_);
+    if (error) return fail(located(file, error));
+    if (header_problem_) return fail(located(file, header_problem_));
     if (!have_header_) return fail(file + ": empty file");
     if (counts_->used == 0) return fail(file + ": no usable case");
     return true;
@@ -107,7 +112,7 @@ class Run {
   // Blocks that parse on their own go to the workers whole once the header
   // is known; the header's block and the pieces after a quote are parsed
   // here, in order, and their rows batched.
-  std::string read_blocks(std::FILE* stream, std::uint64_t before) {
+  CsvError read_blocks(std::FILE* stream, std::uint64_t before) {
     RowBlocks blocks(stream);
     RowBlock block;
     std::unique_ptr<CsvParser> rest;
@@ -116,10 +121,10 @@ class Run {
       if (listener_.progress) listener_.progress(before + blocks.bytes_read(), total_bytes_);
       if (!block.on_its_own) {
         if (!rest) rest = std::make_unique<CsvParser>(here, block.first_line);
-        if (std::string error = rest->feed(block.bytes); !error.empty()) return error;
+        if (CsvError error = rest->feed(block.bytes)) return error;
         stopped_ = rest->stopped();
       } else if (!have_header_) {
-        if (std::string error = parse_csv_block(block.bytes, block.first_line, here); !error.empty()) return error;
+        if (CsvError error = parse_csv_block(block.bytes, block.first_line, here)) return error;
       } else {
         submit_filling();
         std::unique_ptr<RowBatch> batch = spare_batch();
@@ -127,18 +132,22 @@ class Run {
         submit(std::move(batch));
       }
     }
-    if (!blocks.error().empty()) return blocks.error();
-    if (rest && !stopped_) rest->finish();
+    if (!blocks.error().empty()) return {0, blocks.error()};
+    if (rest && !stopped_) return rest->finish();
     return {};
   }
 
   bool take_header(const CsvRecord& record) {
     have_header_ = true;
+    if (record.flaw != nullptr) {
+      header_problem_ = {record.line, record.flaw};
+      return false;
+    }
     for (std::string_view name : record.fields) header_.push_back(lowercase_trimmed(name));
     for (std::size_t i = 0; i < reading_columns.size(); ++i) {
       auto column = find_column(header_, reading_columns[i]);
       if (!column) {
-        header_problem_ = "no column \"" + std::string(reading_columns[i]) + "\"";
+        header_problem_ = {0, "no column \"" + std::string(reading_columns[i]) + "\""};
         return false;
       }
       reading_index_[i] = *column;
@@ -147,7 +156,7 @@ class Run {
     for (const std::string& name : options_.group_by) {
       auto column = find_column(header_, name);
       if (!column) {
-        header_problem_ = "no column \"" + name + "\" to group by";
+        header_problem_ = {0, "no column \"" + name + "\" to group by"};
         return false;
       }
       group_index_.push_back(*column);
@@ -172,14 +181,10 @@ class Run {
       return !stopped_;
     }
     if (!filling_) filling_ = spare_batch();
-    if (record.fields.size() != header_.size()) {
-      filling_->add_short_row(record.line);
-    } else {
-      std::array<std::string_view, 7> texts;
-      for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = record.fields[reading_index_[i]];
-      group_cells_.clear();
-      for (std::size_t column : group_index_) group_cells_.push_back(record.fields[column]);
-      filling_->add_row(record.line, texts, group_cells_);
+    if (!filling_->add_record(record, layout_)) {
+      stopped_ = true;
+      submit_filling();  // its error is met when it is summed
+      return false;
     }
     if (filling_->size() == batch_rows) submit_filling();
     return true;
@@ -211,7 +216,7 @@ class Run {
     std::unique_ptr<RowBatch> batch = std::move(in_flight_.front());
     in_flight_.pop_front();
     workers_.wait(batch.get());
-    if (!batch->error().empty() && block_error_.empty()) block_error_ = batch->error();
+    if (batch->error() && !block_error_) block_error_ = batch->error();
     for (const RowBatch::Row& row : batch->rows()) sum_row(*batch, row);
     batch->clear();
     spare_.push_back(std::move(batch));
@@ -220,8 +225,8 @@ class Run {
   void sum_row(const RowBatch& batch, const RowBatch::Row& row) {
     ++counts_->read;
     ++result_.read;
-    if (!row.whole) {
-      reject(row.line, {}, "wrong number of fields");
+    if (row.flaw != nullptr) {
+      reject(row.line, {}, row.flaw);
       return;
     }
     if (!row.taken) {
@@ -254,7 +259,6 @@ class Run {
   std::unique_ptr<RowBatch> filling_;
   std::deque<std::unique_ptr<RowBatch>> in_flight_;
   std::vector<std::unique_ptr<RowBatch>> spare_;
-  std::vector<std::string_view> group_cells_;
 
   std::uint64_t total_bytes_ = 0;
   std::uint64_t done_bytes_ = 0;
@@ -262,12 +266,12 @@ class Run {
   FileCounts* counts_ = nullptr;
   std::vector<std::string> header_;
   bool have_header_ = false;
-  std::string header_problem_;
+  CsvError header_problem_;
   std::array<std::size_t, 7> reading_index_{};
   std::vector<std::size_t> group_index_;
   RowLayout layout_;
-  bool stopped_ = false;      // the header could not be taken
-  std::string block_error_;   // why a block could not be parsed
+  bool stopped_ = false;  // the header could not be taken, or a batch refused its rows
+  CsvError block_error_;  // why a block could not be parsed or its rows kept
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "series/cases_writer.h"
+#include "series/csv_source.h"
 #include "series/json_report.h"
 
 namespace voran::series {
@@ -66,6 +67,8 @@ TEST_F(SeriesRun, EachRejectedRowIsListedWithLineColumnAndReason) {
       {"a comma inside quotes", "\"42,5\",10,43.5,43.0,15,43.25,120\n", "pre_k1", "not a number: \"42,5\""},
       {"leading space", "42.5, 10,43.5,43.0,15,43.25,120\n", "pre_axis1", "not a number: \" 10\""},
       {"first bad cell in form order", "42.5,x,29,43.0,15,43.25,120\n", "pre_axis1", "not a number: \"x\""},
+      {"a stray quote", "42.5,1\"0,43.5,43.0,15,43.25,120\n", "", stray_quote_flaw},
+      {"text after a closing quote", "42.5,\"10\" ,43.5,43.0,15,43.25,120\n", "", after_quote_flaw},
   };
   for (const BadRow& bad : rows) {
     SCOPED_TRACE(bad.name);
@@ -125,15 +128,20 @@ TEST_F(SeriesRun, FilesThatGiveNoSeriesStopWithAOneLineMessage) {
   struct Case {
     const char* name;
     std::string content;
-    std::string message;  // after "<file>: "
+    std::string message;  // after "<file>"
   };
   const Case cases[] = {
-      {"empty file", "", "empty file"},
-      {"only a byte-order mark", "\xEF\xBB\xBF", "empty file"},
-      {"header only", header, "no usable case"},
-      {"no row usable", header + "4x,10,43.5,43.0,15,43.25,120\n", "no usable case"},
+      {"empty file", "", ": empty file"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", ": empty file"},
+      {"header only", header, ": no usable case"},
+      {"no row usable", header + "4x,10,43.5,43.0,15,43.25,120\n", ": no usable case"},
       {"missing column", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n42.5,10,43.5,43.0,15,43.25\n",
-       "no column \"wound\""},
+       ": no column \"wound\""},
+      // Not two cases summed as if they were all: the rest of the file is in the open quote.
+      {"quote never closed", "incision," + header + "nasal," + good_row + "nasal," + good_row + "\"temporal," +
+                                 good_row + "nasal," + good_row + "nasal," + good_row,
+       ":4: quote opened here is never closed"},
+      {"header with a stray quote", "pre_k1\"," + header + good_row, ":1: " + std::string(stray_quote_flaw)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +149,7 @@ TEST_F(SeriesRun, FilesThatGiveNoSeriesStopWithAOneLineMessage) {
     SeriesResult result;
     std::string message;
     EXPECT_EQ(run({file}, result, message), SeriesStatus::input_error);
-    EXPECT_EQ(message, file + ": " + c.message);
+    EXPECT_EQ(message, file + c.message);
   }
   SeriesResult result;
   std::string message;
