@@ -63,6 +63,8 @@ std::string to_utf8(const std::u16string& text) {
   return out;
 }
 
+std::string to_utf8(const std::u32string& text) { return to_utf8(to_utf16(text)); }
+
 PreeditContext::Snapshot PreeditContext::snapshot() const {
   Snapshot s;
   s.result = to_utf16(result_);
@@ -178,6 +180,13 @@ void PreeditContext::set_open(bool open) {
 bool PreeditContext::composing() {
   std::lock_guard lock(mutex_);
   return composing_;
+}
+
+std::string PreeditContext::describe() {
+  std::lock_guard lock(mutex_);
+  std::string line = std::to_string(caret_) + ' ';
+  for (std::uint32_t feedback : feedback_) line += static_cast<char>('0' + (feedback & 7));
+  return line + ' ' + to_utf8(preedit_);
 }
 
 void PreeditContext::reset() {

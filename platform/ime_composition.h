@@ -33,6 +33,7 @@ inline constexpr std::uint32_t feedback_highlight = 4;
 // UTF-16 text in the desktop's multibyte encoding (UTF-8), as the context
 // queries hand it out.
 std::string to_utf8(const std::u16string& text);
+std::string to_utf8(const std::u32string& text);
 
 // The text of a pre-edit draw: its characters (absent when only the feedback
 // of length characters changes) and one feedback per character (empty: none).
@@ -65,6 +66,9 @@ class PreeditContext final : public InputContext {
   void set_open(bool open);
 
   bool composing();
+  // The pre-edit as the server left it: "CARET FEEDBACK TEXT", FEEDBACK one
+  // digit (the feedback bits) per character, TEXT in UTF-8.
+  std::string describe();
   // Sends no message: a pre-edit left by a lost server is forgotten.
   void reset();
 

@@ -35,7 +35,7 @@ RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev l
 # Further packages for the tests, benchmarks, generators and end-to-end runs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils libxtst-dev fonts-freefont-ttf zlib1g-dev libxml2-dev
-               uim-xim uim-anthy anthy fonts-vlgothic locales console-data
+               uim-xim uim-anthy anthy fonts-vlgothic locales console-data libnss-wrapper
                python3-cairo desktop-file-utils appstream man-db groff-base
                clang libclang-rt-14-dev llvm)
 # Further packages for building the Debian package and checking it.

@@ -16,6 +16,7 @@
 
 #include "platform/ime_composition.h"
 #include "platform/ime_manager.h"
+#include "platform/ime_trace.h"
 #include "platform/keyboard_hook.h"
 
 namespace voran::platform {
@@ -82,13 +83,21 @@ std::u32string decode(const char* text, std::size_t size, const char* codeset) {
 
 // --- Pre-edit callbacks (inside Xlib's reading of our connection) ----------
 
+void trace_preedit() {
+  if (ime_tracing()) trace_ime("preedit " + preedit.describe());
+}
+
 // Its result is the longest pre-edit wanted: -1, no limit.
 Bool on_preedit_start(XIC, XPointer, XPointer) {
   preedit.start();
+  trace_preedit();
   return -1;
 }
 
-void on_preedit_done(XIC, XPointer, XPointer) { preedit.done(); }
+void on_preedit_done(XIC, XPointer, XPointer) {
+  preedit.done();
+  trace_ime("done");
+}
 
 std::uint32_t feedback_of(XIMFeedback feedback) {
   return ((feedback & XIMReverse) != 0 ? feedback_reverse : 0) |
@@ -119,6 +128,7 @@ void on_preedit_draw(XIC, XPointer, XPointer data) {
     change.text = std::move(converted);
   }
   preedit.draw(change);
+  trace_preedit();
 }
 
 void on_preedit_caret(XIC, XPointer, XPointer data) {
@@ -131,6 +141,7 @@ void on_preedit_caret(XIC, XPointer, XPointer data) {
     case XIMLineEnd: preedit.move_caret(CaretMove::line_end, 0); break;
     default: break;  // word and line moves: the next draw places the caret
   }
+  trace_preedit();
 }
 
 void on_preedit_state(XIC, XPointer, XPointer data) {
@@ -172,7 +183,9 @@ void take_commit(XKeyEvent& key) {
     size = Xutf8LookupString(xim.ic, &key, text.data(), static_cast<int>(text.size()), &symbol, &status);
   }
   if ((status == XLookupChars || status == XLookupBoth) && size > 0) {
-    preedit.commit(decode(text.data(), static_cast<std::size_t>(size), "UTF-8"));
+    const std::u32string committed = decode(text.data(), static_cast<std::size_t>(size), "UTF-8");
+    preedit.commit(committed);
+    if (ime_tracing()) trace_ime("commit " + to_utf8(committed));
   }
 }
 
@@ -229,11 +242,18 @@ void send_processed_key() {
 
 // Keys handed back late go to SDL's queue, in their order. Not while SDL
 // reads its connection (the hook): its lock is held then.
+void trace_key(const XEvent& event, const char* what) {
+  if (!ime_tracing()) return;
+  trace_ime(std::string("key ") + (event.type == KeyPress ? "press " : "release ") +
+            std::to_string(event.xkey.keycode) + ' ' + what + ' ' + std::to_string(event.xkey.time));
+}
+
 void put_back_late_keys() {
   // Each goes to the front of the queue: the last first.
   for (auto key = xim.late_keys.rbegin(); key != xim.late_keys.rend(); ++key) {
     XEvent event = *key;
     event.xany.display = xim.sdl_display;
+    trace_key(event, "late");
     const unsigned int keycode = event.xkey.keycode & 0xFF;
     if (event.type == KeyPress) {
       // Only its own release: one held since an earlier press is stale.
@@ -453,8 +473,11 @@ KeyFilter filter_x11_key_event(const XKeyEvent& key, bool keys_queued) {
   }
   xim.in_hook = false;
   const unsigned int keycode = key.keycode & 0xFF;
+  XEvent traced{};
+  traced.xkey = key;
   if (key.type == KeyPress) {
     xim.press_passed.set(keycode, !taken);
+    trace_key(traced, taken ? "taken" : "passed");
     return taken ? KeyFilter::consume : KeyFilter::pass;
   }
   const bool passed = xim.press_passed.test(keycode);
@@ -463,6 +486,7 @@ KeyFilter filter_x11_key_event(const XKeyEvent& key, bool keys_queued) {
     xim.held_release[keycode].xkey = key;
     xim.held_release[keycode].xkey.display = xim.sdl_display;
   }
+  trace_key(traced, passed ? "passed" : (taken ? "taken" : "held"));
   return passed ? KeyFilter::pass : KeyFilter::consume;
 }
 

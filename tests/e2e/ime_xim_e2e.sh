@@ -1,12 +1,16 @@
 # A real X input method drives the calculator: an input-method server from
-# Debian (uim's XIM bridge with its Japanese engine) runs beside the window.
-# A conversion shows in the overlay at the window's top right corner, the
-# target clause dark; committing it leaves the bar alone. The worked example
-# typed as full-width digits and points through the input method gives the
-# expected report. A server that goes away in the middle of a composition
-# ends it and leaves the keyboard working; named but not running, the input
-# method changes nothing.
+# Debian (uim's XIM bridge with its Japanese engine) runs beside the window,
+# with a home of its own in the test's output (an engine learns from what is
+# typed: nothing of the machine's history may reach the test). A conversion
+# shows in the overlay at the window's top right corner as the server sent it
+# (the calculator's trace tells what that was): the target clause dark, the
+# rest light, the caret's bar where the server put it; committing it leaves
+# the bar alone. The worked example typed as full-width digits and points
+# through the input method gives the expected report. A server that goes away
+# in the middle of a composition ends it and leaves the keyboard working;
+# named but not running, the input method changes nothing.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ime_lib.sh"
 source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
 
 voran=$VORAN_BUILD_DIR/voran
@@ -14,8 +18,10 @@ expected=$VORAN_SOURCE_DIR/tests/e2e/expected
 out=$E2E_OUT/ime_xim
 [ -x "$voran" ] || fail "no $voran: build first"
 command -v uim-xim >/dev/null || fail "no uim-xim: install uim-xim and uim-anthy (./scripts/test does)"
-rm -rf "$out/home" "$out/windows" "$out"/expected_*.png
-mkdir -p "$out/home" "$out/windows"
+rm -rf "$out/windows" "$out/voran-home" "$out"/expected_*.png "$out/trace.txt"
+mkdir -p "$out/windows" "$out/voran-home"
+own_home "$out/home"
+trace=$out/trace.txt
 make_windows_folder "$out/windows"
 # The composition font: a face with Japanese glyphs under the first name tried.
 vlgothic=/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
@@ -45,10 +51,10 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# start_server: the server, with a home of its own (no user settings) and
-# its Japanese engine; fails when it does not come up.
+# start_server: the server, with a home of its own (no user settings, no
+# learnt conversions) and its Japanese engine; fails when it does not come up.
 start_server() {
-  HOME=$out/home LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 >"$out/server.out" 2>&1 &
+  env "${OWN_HOME_ENV[@]}" LANG=ja_JP.UTF-8 uim-xim --engine=anthy-utf8 >"$out/server.out" 2>&1 &
   SERVER_PID=$!
   wait_until 15 server_listed || fail "the input-method server did not start: $(cat "$out/server.out")"
 }
@@ -67,22 +73,12 @@ stop_server() {
 
 # start_voran [env assignments...]: starts the calculator, waits for the form.
 start_voran() {
-  env SYSTEMROOT="$out/windows" WinDir="$out/windows" LANG=ja_JP.UTF-8 "$@" \
+  env HOME="$out/voran-home" SYSTEMROOT="$out/windows" WinDir="$out/windows" LANG=ja_JP.UTF-8 "$@" \
     "$voran" >"$out/voran.out" 2>"$out/voran.err" &
   VORAN_PID=$!
   WIN=$(wait_for_window "$title" 15) || fail "no window titled '$title'"
   xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
-  wait_until 20 page_matches "$expected/calculator_form.png" || fail "the form did not appear"
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
+  wait_until 20 page_matches "$expected/calculator_form.png" || fail "the form did not appear ($*): see $out/shot.png"
 }
 
 # page_matches PICTURE: the window, captured into $out/shot.png, is PICTURE
@@ -97,29 +93,6 @@ page_matches() {
   differing=$(convert "$out/shot.png" -fill black -draw "$corner" png:- |
               compare -metric AE - "$masked" null: 2>&1 >/dev/null) || true
   [ "$differing" = 0 ]
-}
-
-# runs PNG ROW [X]: the colour runs of one pixel row from column X on, left to
-# right, as "colour:length" words, colour b (dark), w (light) or m (between).
-runs() {
-  convert "$1" -crop "x1+${3:-0}+$2" +repage -colorspace gray -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 { v = $4 + 0; c = v < 64 ? "b" : (v > 192 ? "w" : "m");
-                                if (c == last) n++; else { if (n) printf "%s:%d ", last, n; last = c; n = 1 } }
-                       END { printf "%s:%d\n", last, n }'
-}
-
-# overlay_is PATTERN: captures the window into $out/top.png; the overlay's
-# top row matches the extended regular expression PATTERN. Below its text the
-# overlay is light where the page is dark, so the first light pixel of its
-# bottom row is where it starts; ROW gets the runs.
-overlay_is() {
-  import -window "$WIN" "$out/top.png" 2>/dev/null || return 1
-  local bottom page
-  bottom=$(runs "$out/top.png" 31)
-  page=${bottom%% *}
-  [[ $page =~ ^b:[0-9]+$ && $bottom != "$page" ]] || { ROW="no overlay"; return 1; }
-  ROW=$(runs "$out/top.png" 0 "${page#b:}")
-  [[ $ROW =~ $1 ]]
 }
 
 # end_voran: Esc ends the calculator with status 0.
@@ -179,24 +152,45 @@ type_plainly() {
 
 # --- A conversion in the overlay, then committed. ---
 start_server
-start_voran XMODIFIERS=@im=uim
+start_voran XMODIFIERS=@im=uim VORAN_IME_TRACE="$trace"
 xdotool key shift+space  # the engine's switch: on
 xdotool type --delay 80 kyouhaiitenki
 # Typed, not converted: light all along, the caret's bar at the end.
 wait_until 10 overlay_is '^w:[0-9]+$' || fail "the typed text was not shown: $ROW"
 cp "$out/top.png" "$out/typed.png"
 xdotool key space
-# Converted: the caret's bar (light, at the start), the target clause (dark),
-# the rest of the sentence (light) reaching the right edge.
-wait_until 10 overlay_is '^w:[0-9]+ b:[0-9]+ w:[0-9]+$' || fail "the conversion was not shown: $ROW"
+# converted: the server's pre-edit (its last in the trace) has a target
+# clause, and the overlay shows that pre-edit: its full-width characters all
+# as wide as the target's, the bar where the caret is.
+converted() {
+  overlay_is '^(w:[0-9]+ )?b:[0-9]+( w:[0-9]+)*$' || return 1
+  STATE=$(last_preedit "$trace")
+  read -r caret feedback _ <<<"$STATE"
+  [[ $feedback =~ [134567] ]] || { ROW="$ROW, no target in the pre-edit [$STATE]"; return 1; }
+  local targets=${feedback//[02]/} dark=0 total=0 run
+  for run in $ROW; do
+    total=$((total + ${run#*:}))
+    [[ $run == b:* ]] && dark=$((dark + ${run#b:}))
+  done
+  UNIT=$(((dark + ${#targets} / 2) / ${#targets}))
+  BAR=$((total - ${#feedback} * UNIT))
+  [ "$BAR" -gt 3 ] && [ "$BAR" -lt "$UNIT" ] || { ROW="$ROW, not the pre-edit [$STATE]"; return 1; }
+  EXPECTED=$(expected_runs "$caret" "$feedback" "$UNIT" "$BAR")
+  runs_near "$ROW" "$EXPECTED" || { ROW="$ROW, expected $EXPECTED for [$STATE]"; return 1; }
+}
+wait_until 10 converted || fail "the conversion was not shown as the server sent it: $ROW"
 cp "$out/top.png" "$out/composing.png"
-read -r bar target rest <<<"$ROW"
-[ "${bar#w:}" -lt 20 ] || fail "the bar part is too wide: $ROW"
-[ "${target#b:}" -gt 60 ] || fail "the target clause is too narrow: $ROW"
-[ "${rest#w:}" -gt 60 ] || fail "the converted rest is too narrow: $ROW"
-# The target's own text: light glyph pixels on its dark ground.
-target_x=$((870 - ${target#b:} - ${rest#w:}))
-glyphs=$(convert "$out/composing.png" -crop "${target#b:}x28+${target_x}+2" +repage -colorspace gray \
+composing=$ROW
+[ "$UNIT" -gt 20 ] || fail "the characters are too narrow for the composition font: $ROW"
+# The target's own text: light glyph pixels on its dark ground. The overlay
+# ends at the window's right edge.
+target_x=870 target_width=0
+for run in $ROW; do target_x=$((target_x - ${run#*:})); done
+for run in $ROW; do
+  [[ $run == b:* ]] && { target_width=${run#b:}; break; }
+  target_x=$((target_x + ${run#*:}))
+done
+glyphs=$(convert "$out/composing.png" -crop "${target_width}x28+${target_x}+2" +repage -colorspace gray \
          -threshold 50% -format '%[fx:mean>0.05?1:0]' info:)
 [ "$glyphs" = 1 ] || fail "no text in the target clause"
 # The overlay is 32 rows high: the row below it is the page again.
@@ -205,6 +199,8 @@ glyphs=$(convert "$out/composing.png" -crop "${target#b:}x28+${target_x}+2" +rep
 
 xdotool key Return  # commits the sentence: the line editor takes none of it
 wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition was not cleared: $ROW"
+[ $((${ROW#w:} - BAR)) -ge -1 ] && [ $((${ROW#w:} - BAR)) -le 1 ] ||
+  fail "the bar alone ($ROW) is not the bar in the conversion ($BAR pixels)"
 wait_until 20 page_matches "$expected/calculator_form.png" || fail "the committed sentence changed the form"
 
 # --- The worked example, typed as full-width text through the input method. ---
@@ -230,4 +226,4 @@ end_voran "without a server"
 
 grep -v '^ALSA' "$out/voran.err" >"$out/stderr_other.txt" || true
 [ ! -s "$out/stderr_other.txt" ] || fail "the calculator wrote to stderr: $(cat "$out/stderr_other.txt")"
-echo "ok: composing [$bar $target $rest]"
+echo "ok: composing [$composing] for the pre-edit [$STATE]"

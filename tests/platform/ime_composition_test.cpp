@@ -275,4 +275,15 @@ TEST(PreeditContext, ResetForgetsThePreeditSilently) {
   EXPECT_EQ(count, 2) << "the start and the draw; no end after the reset";
 }
 
+// The trace's account of the pre-edit, which the end-to-end tests compare
+// with the overlay: the latest state, not the first draw's.
+TEST(PreeditContext, DescribeGivesCaretFeedbackAndText) {
+  PreeditContext context;
+  EXPECT_EQ(context.describe(), "0  ");
+  context.start();
+  context.draw(replace_all(0, U"\u304D\u3087", {underline, underline}, 2));
+  context.draw(replace_all(2, U"\u4ECA\u65E5x", {reverse, reverse | underline, feedback_highlight}, 1));
+  EXPECT_EQ(context.describe(), "1 134 \u4ECA\u65E5x");
+}
+
 }  // namespace
