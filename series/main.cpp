@@ -17,6 +17,7 @@
 
 #include "series/cases_writer.h"
 #include "series/json_report.h"
+#include "series/picture_groups.h"
 #include "series/pictures/series_pictures.h"
 #include "series/series_run.h"
 #include "series/text_report.h"
@@ -26,7 +27,8 @@ namespace {
 using namespace voran::series;
 
 constexpr const char* usage =
-    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--plot DIR [--format png,svg]] [--strict]\n"
+    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--plot DIR [--format png,svg]]\n"
+    "                    [--plot-groups N] [--strict]\n"
     "                    FILE...\n"
     "Try 'voran-series --help' for more.\n";
 
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"png", "svg"}))
       ->needs(plot_option)
       ->option_text("png,svg");
+  std::size_t plot_groups = default_plot_groups;
+  app.add_option("--plot-groups", plot_groups,
+                 "Pictures for at most N groups of each grouping, the largest first (default 12); the summaries "
+                 "cover every group")
+      ->check(CLI::NonNegativeNumber)
+      ->option_text("N");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
   app.set_version_flag("--version", "voran-series 1.0");
 
@@ -167,6 +175,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const std::vector<bool> pictured = groups_with_pictures(result, plot_groups);
   if (!plot_folder.empty()) {
     std::vector<voran::plot::Format> formats;
     for (const std::string& name : plot_formats) {
@@ -174,12 +183,17 @@ int main(int argc, char** argv) {
       if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
     }
     try {
-      write_series_pictures(result, plot_folder, formats);
+      write_series_pictures(result, plot_folder, formats, pictured);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "voran-series: %s\n", e.what());
       return 2;
     }
   }
-  if (json_path != "-" && cases_path != "-") std::fputs(text_report(result).c_str(), stdout);
+  if (json_path != "-" && cases_path != "-") {
+    std::string text = text_report(result);
+    const std::string left_out = groups_without_pictures_text(result, pictured, plot_groups);
+    if (!plot_folder.empty() && !left_out.empty()) text += "\n" + left_out;
+    std::fputs(text.c_str(), stdout);
+  }
   return 0;
 }

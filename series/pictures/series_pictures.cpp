@@ -90,7 +90,8 @@ std::string group_title(const GroupSummary& group) { return group.column + " = "
 
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
                                                          const std::filesystem::path& folder,
-                                                         const std::vector<plot::Format>& formats) {
+                                                         const std::vector<plot::Format>& formats,
+                                                         const std::vector<bool>& pictured) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
@@ -101,7 +102,8 @@ std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& res
   for (const GroupSummary& group : result.groups) values.push_back(group.value);
   const std::vector<std::string> names = plot::safe_group_names(values);
   for (std::size_t i = 0; i < result.groups.size(); ++i)
-    write_group(result.groups[i].summary, group_title(result.groups[i]), names[i], folder, formats, written);
+    if (pictured.empty() || pictured[i])
+      write_group(result.groups[i].summary, group_title(result.groups[i]), names[i], folder, formats, written);
   return written;
 }
 

@@ -28,11 +28,14 @@ plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::Cumulat
 // The title's name of a group: "all cases", or "COLUMN = VALUE".
 std::string group_title(const GroupSummary& group);
 
-// Writes every picture into `folder` (made when missing) and returns the
-// files written, in order. Throws std::runtime_error naming the file and the
-// reason when one cannot be written.
+// Writes the pictures of all cases and of each group whose flag in
+// `pictured` is set (every group when it is empty; see picture_groups) into
+// `folder` (made when missing) and returns the files written, in order.
+// Throws std::runtime_error naming the file and the reason when one cannot be
+// written.
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
                                                          const std::filesystem::path& folder,
-                                                         const std::vector<plot::Format>& formats);
+                                                         const std::vector<plot::Format>& formats,
+                                                         const std::vector<bool>& pictured = {});
 
 }  // namespace voran::series

@@ -2,6 +2,7 @@
 #include "series/plot/lettering.h"
 
 #include "series/plot/fonts.h"
+#include "series/plot/utf8_text.h"
 
 namespace voran::plot {
 
@@ -12,17 +13,29 @@ void use_font(cairo_t* cr, const TextStyle& style) {
   cairo_set_font_size(cr, style.size);
 }
 
+// The text as cairo may take it: a string that is not UTF-8 would put the
+// context in an error state and stop all drawing.
+const std::string& letters(const std::string& text, std::string& repaired) {
+  if (is_valid_utf8(text)) return text;
+  repaired = valid_utf8(text);
+  return repaired;
+}
+
 }  // namespace
 
-double text_width(cairo_t* cr, const std::string& text, const TextStyle& style) {
+double text_width(cairo_t* cr, const std::string& given, const TextStyle& style) {
+  std::string repaired;
+  const std::string& text = letters(given, repaired);
   use_font(cr, style);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
   return extents.x_advance;
 }
 
-void draw_text(cairo_t* cr, const std::string& text, double x, double y, Across across, Down down,
+void draw_text(cairo_t* cr, const std::string& given, double x, double y, Across across, Down down,
                const TextStyle& style) {
+  std::string repaired;
+  const std::string& text = letters(given, repaired);
   use_font(cr, style);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);

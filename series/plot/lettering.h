@@ -1,7 +1,8 @@
 // lettering: one line of text placed by an anchor point, in DejaVu Sans,
 // optionally with a white halo so that it stays readable over the data.
+// Text that is not valid UTF-8 is lettered with replacement characters.
 //
-// Needs: fonts, style, cairo.
+// Needs: fonts, style, utf8_text, cairo.
 #pragma once
 
 #include <cairo.h>

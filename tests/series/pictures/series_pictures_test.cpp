@@ -122,6 +122,30 @@ TEST_F(SeriesCommand, PlotWritesEveryPictureOfEveryGroup) {
   EXPECT_TRUE(fs::exists(pictures / "all-sia-cumulative.png"));
 }
 
+// --plot-groups 1: the larger group (temporal, five cases) keeps its
+// pictures, the other is named on standard output but still summarised.
+TEST_F(SeriesCommand, PlotGroupsLimitsThePicturedGroups) {
+  const fs::path pictures = folder_ / "pictures";
+  const fs::path out = folder_ / "stdout";
+  const std::string program = (fs::path(std::getenv("VORAN_BUILD_DIR")) / "voran-series").string();
+  const std::string line = "'" + program + "' --group-by incision --plot-groups 1 --format png --plot '" +
+                           pictures.string() + "' '" + small_series().string() + "' >'" + out.string() + "'";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  EXPECT_TRUE(fs::exists(pictures / "all-sia.png"));
+  EXPECT_TRUE(fs::exists(pictures / "temporal-sia.png"));
+  EXPECT_FALSE(fs::exists(pictures / "superior-sia.png"));
+  std::string text;
+  if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+  }
+  EXPECT_NE(text.find("incision = superior (n = 4)"), std::string::npos) << text;
+  EXPECT_NE(text.find("No pictures for 1 of 2 groups of incision (at most 1 a grouping, --plot-groups): superior\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(run("--plot-groups -1 --plot '" + pictures.string() + "' '" + small_series().string() + "'"), 2);
+}
+
 TEST_F(SeriesCommand, BadFormatsAndUnwritableFoldersAreErrors) {
   const std::string csv = "'" + small_series().string() + "'";
   EXPECT_EQ(run("--plot '" + folder_.string() + "' --format jpg " + csv), 2);
