@@ -36,6 +36,7 @@ RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev l
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils libxtst-dev fonts-freefont-ttf zlib1g-dev libxml2-dev
                uim-xim uim-anthy anthy fonts-vlgothic locales console-data libnss-wrapper
+               ibus ibus-hangul dbus-x11 fonts-nanum
                python3-cairo desktop-file-utils appstream man-db groff-base
                clang libclang-rt-14-dev llvm)
 # Further packages for building the Debian package and checking it.

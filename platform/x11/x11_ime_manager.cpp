@@ -382,6 +382,12 @@ void open_desktop_input_method() {
   if (modifiers == nullptr || xim.im != nullptr) return;
   const std::string name = input_method_name(modifiers);
   if (name.empty()) return;
+  const std::string kept_modifiers = modifiers;
+  // SDL would open the named input method on its own connection, with a key
+  // handling of its own that loses key releases to a server answering late
+  // (a key then repeats by itself). Only this bridge talks to the server; when
+  // it cannot, keys go to the window directly.
+  setenv("XMODIFIERS", "@im=none", 1);
   xim.display = XOpenDisplay(nullptr);
   if (xim.display == nullptr || !server_runs(xim.display, name)) {
     close_input_method();
@@ -390,19 +396,14 @@ void open_desktop_input_method() {
   // Xlib binds an input method to the locale in force when it opens; the
   // process goes on in the locale it had.
   const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  if (std::setlocale(LC_CTYPE, "") != nullptr && XSupportsLocale() && XSetLocaleModifiers(modifiers) != nullptr) {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && XSupportsLocale() &&
+      XSetLocaleModifiers(kept_modifiers.c_str()) != nullptr) {
     xim.codeset = nl_langinfo(CODESET);
     xim.im = XOpenIM(xim.display, nullptr, nullptr, nullptr);
     if (xim.im != nullptr) xim.ctype = newlocale(LC_CTYPE_MASK, "", nullptr);
   }
   std::setlocale(LC_CTYPE, previous.c_str());
-  if (xim.im == nullptr || xim.ctype == nullptr) {
-    close_input_method();
-    return;
-  }
-  // SDL opens the desktop's input method on its own connection too; it gets
-  // none, or every key would reach the server twice.
-  setenv("XMODIFIERS", "@im=none", 1);
+  if (xim.im == nullptr || xim.ctype == nullptr) close_input_method();
 }
 
 void attach_x11_input_method(Display* sdl_display, Window window) {

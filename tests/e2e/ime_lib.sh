@@ -23,6 +23,15 @@ own_home() {
 # Run a server as: env "${OWN_HOME_ENV[@]}" SERVER... & (env execs it: $! is
 # the server's own process).
 
+# compile_locale ko_KR|ja_JP: the UTF-8 locale compiled into $LOCPATH (the
+# test's own folder; the machine's locales are left alone).
+compile_locale() {
+  [ -e "$LOCPATH/$1.UTF-8/LC_CTYPE" ] && return 0
+  mkdir -p "$LOCPATH"
+  localedef -i "$1" -f UTF-8 "$LOCPATH/$1.UTF-8" 2>"$LOCPATH/$1.err" ||
+    [ -e "$LOCPATH/$1.UTF-8/LC_CTYPE" ] || fail "cannot compile the $1.UTF-8 locale: $(cat "$LOCPATH/$1.err")"
+}
+
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
 wait_until() {
   local deadline=$((SECONDS + $1))

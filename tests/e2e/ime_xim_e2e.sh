@@ -32,11 +32,7 @@ title="Voranetics \\(VORAN\\)"
 # The server and the calculator share a Japanese UTF-8 locale, compiled into
 # the test's own folder (the machine's locales are left alone).
 export LOCPATH=$E2E_OUT/locale
-if [ ! -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
-  mkdir -p "$LOCPATH"
-  localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>"$out/localedef.err" ||
-    [ -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] || fail "cannot compile the ja_JP.UTF-8 locale: $(cat "$out/localedef.err")"
-fi
+compile_locale ja_JP
 
 start_xvfb 1280x1024x24
 
