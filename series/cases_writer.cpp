@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <cerrno>
 #include <charconv>
 
 #include "calculator/case_fields.h"
@@ -57,14 +58,19 @@ void CasesWriter::write(const std::string& file, std::size_t line, const SeriesC
   if (buffer_.size() > (1 << 20)) flush_buffer();
 }
 
+void CasesWriter::fail() {
+  if (!failed_) error_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
+
 void CasesWriter::flush_buffer() {
-  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) failed_ = true;
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) fail();
   buffer_.clear();
 }
 
 bool CasesWriter::finish() {
   flush_buffer();
-  if (std::fflush(out_) != 0) failed_ = true;
+  if (std::fflush(out_) != 0) fail();
   return !failed_;
 }
 

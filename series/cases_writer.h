@@ -21,14 +21,18 @@ class CasesWriter {
   void write(const std::string& file, std::size_t line, const SeriesCase& c);
   // Writes what is buffered; false when the stream failed.
   bool finish();
+  // The errno of the first failed write (0: none).
+  int error() const { return error_; }
 
  private:
   void flush_buffer();
+  void fail();
   std::FILE* out_;
   std::string buffer_;
   std::string quoted_name_;
   std::string last_name_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // The header line, without its line end.

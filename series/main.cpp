@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,7 @@
 
 #include "series/cases_writer.h"
 #include "series/json_report.h"
+#include "series/output/output_file.h"
 #include "series/picture_groups.h"
 #include "series/pictures/series_pictures.h"
 #include "series/series_run.h"
@@ -63,12 +65,24 @@ void print_rejection(const Rejection& r) {
   std::fputs(line.c_str(), stderr);
 }
 
-// Opens FILE for writing ("-": standard output).
-std::FILE* open_output(const std::string& path, std::unique_ptr<std::FILE, int (*)(std::FILE*)>& owner) {
-  if (path == "-") return stdout;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  owner.reset(f);
-  return f;
+std::string shown_output(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+// Empty, or the line that refuses an output which would write over an input
+// or share standard output with another.
+std::string outputs_refused(const SeriesOptions& options, const std::vector<std::pair<const char*, std::string>>& outputs) {
+  std::vector<std::string> to_standard_output;
+  for (const auto& [option, path] : outputs)
+    if (path == "-") to_standard_output.push_back(std::string(option) + " -");
+  if (to_standard_output.size() > 1)
+    return to_standard_output[0] + " and " + to_standard_output[1] + " would both write to standard output";
+  for (const std::string& input : options.files) {
+    if (input == "-") continue;
+    for (const auto& [option, path] : outputs)
+      if (!path.empty() && path != "-" && same_file(path, input))
+        return std::string(option) + " " + path + " would overwrite the input " + input;
+    if (standard_output_is(input)) return "standard output would overwrite the input " + input;
+  }
+  return {};
 }
 
 }  // namespace
@@ -97,7 +111,7 @@ int main(int argc, char** argv) {
   CLI::Option* plot_option =
       app.add_option("--plot", plot_folder,
                      "Draw the double-angle plots and cumulative charts of all cases and of each group into DIR "
-                     "(as <group>-<quantity>.png|svg; implies --polygon)")
+                     "(as all-<quantity> and <column>-<value>-<quantity> .png|.svg; implies --polygon)")
           ->option_text("DIR");
   app.add_option("--format", plot_formats, "Picture formats for --plot, png and svg by default")
       ->delimiter(',')
@@ -127,16 +141,26 @@ int main(int argc, char** argv) {
   }
   // The pictures draw the polygon and every case: the summary keeps them.
   if (!plot_folder.empty()) options.summary.polygon = true;
+  // A closed pipe is a write error with its reason, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> cases_owner(nullptr, &std::fclose);
+  if (const std::string refused =
+          outputs_refused(options, {{"--json", json_path}, {"--cases", cases_path}, {"--plot", plot_folder}});
+      !refused.empty()) {
+    std::fprintf(stderr, "voran-series: %s\n", refused.c_str());
+    return 2;
+  }
+
+  // Written to a temporary file and put in place once the run succeeds.
+  std::unique_ptr<OutputFile> cases_file;
   std::unique_ptr<CasesWriter> cases;
   if (!cases_path.empty()) {
-    std::FILE* out = open_output(cases_path, cases_owner);
-    if (out == nullptr) {
-      std::fprintf(stderr, "voran-series: %s: %s\n", cases_path.c_str(), std::strerror(errno));
+    cases_file = std::make_unique<OutputFile>(cases_path);
+    if (cases_file->stream() == nullptr) {
+      std::fprintf(stderr, "voran-series: %s: %s\n", cases_path.c_str(), cases_file->error().c_str());
       return 2;
     }
-    cases = std::make_unique<CasesWriter>(out);
+    cases = std::make_unique<CasesWriter>(cases_file->stream());
   }
 
   ProgressBar bar;
@@ -153,9 +177,12 @@ int main(int argc, char** argv) {
   std::string message;
   const SeriesStatus status = run_series(options, result, message, listener);
   bar.clear();
-  if (cases && !cases->finish()) {
-    std::fprintf(stderr, "voran-series: %s: %s\n", cases_path.c_str(), std::strerror(errno));
-    return 2;
+  if (status == SeriesStatus::ok && cases) {
+    if (!cases->finish()) cases_file->failed(cases->error());
+    if (!cases_file->commit()) {
+      std::fprintf(stderr, "voran-series: %s: %s\n", shown_output(cases_path).c_str(), cases_file->error().c_str());
+      return 2;
+    }
   }
   if (status == SeriesStatus::input_error) {
     std::fprintf(stderr, "voran-series: %s\n", message.c_str());
@@ -167,27 +194,33 @@ int main(int argc, char** argv) {
   }
 
   if (!json_path.empty()) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
-    std::FILE* out = open_output(json_path, owner);
-    const std::string json = json_report(result);
-    if (out == nullptr || std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fflush(out) != 0) {
-      std::fprintf(stderr, "voran-series: %s: %s\n", json_path.c_str(), std::strerror(errno));
+    OutputFile file(json_path);
+    if (file.stream() != nullptr) {
+      const std::string json = json_report(result);
+      if (std::fwrite(json.data(), 1, json.size(), file.stream()) != json.size()) file.failed(errno);
+    }
+    if (!file.commit()) {
+      std::fprintf(stderr, "voran-series: %s: %s\n", shown_output(json_path).c_str(), file.error().c_str());
       return 2;
     }
   }
   const std::vector<bool> pictured = groups_with_pictures(result, plot_groups);
+  bool pictures_failed = false;
   if (!plot_folder.empty()) {
     std::vector<voran::plot::Format> formats;
     for (const std::string& name : plot_formats) {
       const voran::plot::Format format = *voran::plot::parse_format(name);
       if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
     }
+    std::vector<std::string> problems;
     try {
-      write_series_pictures(result, plot_folder, formats, pictured);
+      write_series_pictures(result, plot_folder, formats, pictured, &problems);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "voran-series: %s\n", e.what());
-      return 2;
+      problems.push_back(e.what());
     }
+    // The summary is still given; the status tells of the missing pictures.
+    for (const std::string& problem : problems) std::fprintf(stderr, "voran-series: %s\n", problem.c_str());
+    pictures_failed = !problems.empty();
   }
   if (json_path != "-" && cases_path != "-") {
     std::string text = text_report(result);
@@ -195,5 +228,9 @@ int main(int argc, char** argv) {
     if (!plot_folder.empty() && !left_out.empty()) text += "\n" + left_out;
     std::fputs(text.c_str(), stdout);
   }
-  return 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "voran-series: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    return 2;
+  }
+  return pictures_failed ? 2 : 0;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "series/output/output_file.h"
 #include "series/plot/picture_file.h"
 
 namespace voran::series {
@@ -30,25 +31,57 @@ const VectorSummary& of(const Summary& summary, plot::Quantity quantity) {
   return summary.sia;
 }
 
-void write_group(const Summary& summary, const std::string& title, const std::string& file_group,
-                 const std::filesystem::path& folder, const std::vector<plot::Format>& formats,
-                 std::vector<std::filesystem::path>& written) {
-  std::vector<plot::Point> cases;
-  for (plot::Quantity quantity : quantities) {
-    const plot::DoubleAngleFigures figures = double_angle_figures(of(summary, quantity), quantity, title, cases);
-    for (plot::Format format : formats) {
-      written.push_back(folder / plot::picture_file_name(file_group, plot::file_quantity(quantity), format));
-      plot::write_double_angle(figures, format, written.back());
+// Writes the pictures of one group; see write_series_pictures.
+class GroupWriter {
+ public:
+  GroupWriter(const SeriesResult& result, const std::filesystem::path& folder, const std::vector<plot::Format>& formats,
+              std::vector<std::string>* problems)
+      : result_(result), folder_(folder), formats_(formats), problems_(problems) {}
+
+  void write(const Summary& summary, const std::string& title, const std::string& file_group) {
+    std::vector<plot::Point> cases;
+    for (plot::Quantity quantity : quantities) {
+      const plot::DoubleAngleFigures figures = double_angle_figures(of(summary, quantity), quantity, title, cases);
+      for (plot::Format format : formats_)
+        draw(plot::picture_file_name(file_group, plot::file_quantity(quantity), format),
+             [&](const std::filesystem::path& path) { plot::write_double_angle(figures, format, path); });
+    }
+    for (plot::CumulativeKind kind : {plot::CumulativeKind::astigmatism, plot::CumulativeKind::sia}) {
+      const plot::CumulativeFigures figures = cumulative_figures(summary, kind, title);
+      for (plot::Format format : formats_)
+        draw(plot::picture_file_name(file_group, plot::file_quantity(kind), format),
+             [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
     }
   }
-  for (plot::CumulativeKind kind : {plot::CumulativeKind::astigmatism, plot::CumulativeKind::sia}) {
-    const plot::CumulativeFigures figures = cumulative_figures(summary, kind, title);
-    for (plot::Format format : formats) {
-      written.push_back(folder / plot::picture_file_name(file_group, plot::file_quantity(kind), format));
-      plot::write_cumulative(figures, format, written.back());
+
+  std::vector<std::filesystem::path> written;
+
+ private:
+  template <typename Draw>
+  void draw(const std::string& name, const Draw& write_to) {
+    const std::filesystem::path path = folder_ / name;
+    std::string problem;
+    for (const FileCounts& input : result_.files)
+      if (input.file != "-" && same_file(path, input.file))
+        problem = "cannot write " + path.string() + ": it is the input " + input.file;
+    if (problem.empty()) {
+      try {
+        write_to(path);
+        written.push_back(path);
+        return;
+      } catch (const std::runtime_error& e) {
+        problem = e.what();
+      }
     }
+    if (problems_ == nullptr) throw std::runtime_error(problem);
+    problems_->push_back(problem);
   }
-}
+
+  const SeriesResult& result_;
+  const std::filesystem::path& folder_;
+  const std::vector<plot::Format>& formats_;
+  std::vector<std::string>* problems_;
+};
 
 }  // namespace
 
@@ -91,20 +124,21 @@ std::string group_title(const GroupSummary& group) { return group.column + " = "
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
                                                          const std::filesystem::path& folder,
                                                          const std::vector<plot::Format>& formats,
-                                                         const std::vector<bool>& pictured) {
+                                                         const std::vector<bool>& pictured,
+                                                         std::vector<std::string>* problems) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
 
-  std::vector<std::filesystem::path> written;
-  write_group(result.all, "all cases", std::string(plot::all_cases_file_group), folder, formats, written);
-  std::vector<std::string> values;
-  for (const GroupSummary& group : result.groups) values.push_back(group.value);
-  const std::vector<std::string> names = plot::safe_group_names(values);
+  GroupWriter writer(result, folder, formats, problems);
+  writer.write(result.all, "all cases", std::string(plot::all_cases_file_group));
+  std::vector<plot::GroupKey> keys;
+  for (const GroupSummary& group : result.groups) keys.push_back({group.column, group.value});
+  const std::vector<std::string> names = plot::group_file_names(keys);
   for (std::size_t i = 0; i < result.groups.size(); ++i)
     if (pictured.empty() || pictured[i])
-      write_group(result.groups[i].summary, group_title(result.groups[i]), names[i], folder, formats, written);
-  return written;
+      writer.write(result.groups[i].summary, group_title(result.groups[i]), names[i]);
+  return std::move(writer.written);
 }
 
 }  // namespace voran::series

@@ -3,7 +3,7 @@
 // group, four double-angle plots and two cumulative charts, in each format
 // asked for.
 //
-// Needs: series_run (the summaries), the plot library.
+// Needs: series_run (the summaries), the plot library, output_file.
 #pragma once
 
 #include <filesystem>
@@ -30,12 +30,16 @@ std::string group_title(const GroupSummary& group);
 
 // Writes the pictures of all cases and of each group whose flag in
 // `pictured` is set (every group when it is empty; see picture_groups) into
-// `folder` (made when missing) and returns the files written, in order.
-// Throws std::runtime_error naming the file and the reason when one cannot be
-// written.
+// `folder` (made when missing) and returns the files written, in order. A
+// picture that cannot be written, or whose file is one of the run's inputs,
+// is left as it was: with `problems`, a line naming the file and the reason
+// is added there and the other pictures are still drawn; without,
+// std::runtime_error is thrown with that line. A folder that cannot be made
+// always throws.
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
                                                          const std::filesystem::path& folder,
                                                          const std::vector<plot::Format>& formats,
-                                                         const std::vector<bool>& pictured = {});
+                                                         const std::vector<bool>& pictured = {},
+                                                         std::vector<std::string>* problems = nullptr);
 
 }  // namespace voran::series

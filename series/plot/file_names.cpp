@@ -1,6 +1,9 @@
 // file_names: picture file names.
 #include "series/plot/file_names.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <set>
 
 namespace voran::plot {
@@ -29,9 +32,9 @@ std::string_view file_quantity(CumulativeKind kind) {
 
 namespace {
 
-std::string safe_name(std::string_view value) {
+std::string safe_part(std::string_view text) {
   std::string name;
-  for (unsigned char c : value) {
+  for (unsigned char c : text) {
     const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                       c == '.' || c == '_';
     name += kept ? static_cast<char>(c) : '_';
@@ -41,17 +44,57 @@ std::string safe_name(std::string_view value) {
   return name;
 }
 
+// Eight hex digits of the text's FNV-1a hash: enough to tell apart the few
+// values that share a name.
+std::string short_hash(std::string_view text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>((h ^ (h >> 32)) & 0xFFFFFFFFu));
+  return digits;
+}
+
+// The safe text cut to leave room for "_" and the hash of the whole text.
+std::string hashed_part(std::string_view text, std::string_view hashed_text) {
+  const std::string safe = safe_part(text);
+  const std::string hash = short_hash(hashed_text);
+  return safe.substr(0, max_name_part - hash.size() - 1) + "_" + hash;
+}
+
+std::string part(std::string_view text) {
+  const std::string safe = safe_part(text);
+  return safe.size() > max_name_part ? hashed_part(text, text) : safe;
+}
+
+// The group part a picture of all cases would seem to have: all-wound-sia
+// reads as group "all-wound" and quantity "sia".
+bool taken_by_all_cases(const std::string& name) {
+  for (std::string_view q : {file_quantity(Quantity::preop), file_quantity(Quantity::sia),
+                             file_quantity(Quantity::wound_sia), file_quantity(Quantity::postop),
+                             file_quantity(CumulativeKind::astigmatism), file_quantity(CumulativeKind::sia)}) {
+    const std::string all_cases = std::string(all_cases_file_group) + "-" + std::string(q);
+    if (all_cases.size() > name.size() + 1 && all_cases.starts_with(name) && all_cases[name.size()] == '-') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::vector<std::string> safe_group_names(const std::vector<std::string>& values) {
-  std::set<std::string> taken = {std::string(all_cases_file_group)};
+std::vector<std::string> group_file_names(const std::vector<GroupKey>& groups) {
+  const auto key = [](const GroupKey& group) { return group.column + std::string(1, '\0') + group.value; };
   std::vector<std::string> names;
-  for (const std::string& value : values) {
-    const std::string base = safe_name(value);
-    std::string name = base;
-    for (int copy = 2; taken.count(name) != 0; ++copy) name = base + "_" + std::to_string(copy);
-    taken.insert(name);
-    names.push_back(name);
+  std::map<std::string, std::set<std::string>> groups_named;  // the groups that would share each name
+  for (const GroupKey& group : groups) {
+    names.push_back(part(group.column) + "-" + part(group.value));
+    groups_named[names.back()].insert(key(group));
+  }
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups_named[names[i]].size() > 1 || taken_by_all_cases(names[i]))
+      names[i] = part(groups[i].column) + "-" + hashed_part(groups[i].value, key(groups[i]));
+    const std::string base = names[i];
+    for (int copy = 2; taken.count(names[i]) != 0; ++copy) names[i] = base + "_" + std::to_string(copy);
+    taken.insert(names[i]);
   }
   return names;
 }

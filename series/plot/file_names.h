@@ -1,9 +1,11 @@
 // file_names: the names of the picture files, `<group>-<quantity>.<format>`,
-// e.g. all-sia.png or temporal-wound-sia.svg.
+// where the group is `all` for all cases and `<column>-<value>` for a group
+// of a grouping column: all-sia.png, incision-temporal-wound-sia.svg.
 //
 // Needs: figures.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +29,24 @@ std::string_view file_quantity(CumulativeKind kind);
 // The name of the group of all cases.
 inline constexpr std::string_view all_cases_file_group = "all";
 
-// Group values made safe for file names, one per value, all different from
-// one another and from "all": ASCII letters, digits, '.' and '_' stay, every
-// other byte becomes '_' (so the '-' before the quantity cannot come from a
-// value), a leading '.' becomes '_', an empty value is "_", and a name met
-// before gets "_2", "_3", ... appended.
-std::vector<std::string> safe_group_names(const std::vector<std::string>& values);
+// A group of a grouping column, as the user wrote both.
+struct GroupKey {
+  std::string column;
+  std::string value;
+};
+
+// The longest column or value part of a name.
+inline constexpr std::size_t max_name_part = 64;
+
+// The group part of each group's picture names, `<column>-<value>`, each
+// part made safe: ASCII letters, digits, '.' and '_' stay, every other byte
+// becomes '_' (so a '-' can only be the one between the parts or before the
+// quantity), a leading '.' becomes '_', an empty text is "_". A part longer
+// than max_name_part bytes is cut and ends in '_' and a short hash of the
+// whole text; so does the value of every group whose name would otherwise be
+// another group's, or would make a picture of all cases' name. A group
+// given twice gets "_2", "_3", ... appended.
+std::vector<std::string> group_file_names(const std::vector<GroupKey>& groups);
 
 std::string picture_file_name(std::string_view group, std::string_view quantity, Format format);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "series/output/output_file.h"
 #include "series/plot/cumulative_chart.h"
 #include "series/plot/double_angle_plot.h"
 
@@ -40,11 +41,10 @@ cairo_status_t write_bytes(void* closure, const unsigned char* data, unsigned in
 // Draws with `draw` on a width x height picture and writes it to `path`.
 void write_picture(Format format, int width, int height, const std::filesystem::path& path,
                    const std::function<void(cairo_t*)>& draw) {
-  std::filesystem::path part = path;
-  part += ".part";
+  series::OutputFile file(path);
+  if (file.stream() == nullptr) fail(path, file.error());
   Sink sink;
-  sink.file = std::fopen(part.c_str(), "wb");
-  if (sink.file == nullptr) fail(path, std::strerror(errno));
+  sink.file = file.stream();
 
   cairo_surface_t* surface = nullptr;
   if (format == Format::png) {
@@ -72,24 +72,12 @@ void write_picture(Format format, int width, int height, const std::filesystem::
   }
   cairo_surface_destroy(surface);
 
-  if (std::fflush(sink.file) != 0 && sink.error == 0) sink.error = errno;
-  if (std::fclose(sink.file) != 0 && sink.error == 0) sink.error = errno;
-  if (problem.empty() && status != CAIRO_STATUS_SUCCESS) {
+  if (problem.empty() && status != CAIRO_STATUS_SUCCESS)
     problem = sink.error != 0 ? std::strerror(sink.error) : cairo_status_to_string(status);
-  } else if (problem.empty() && sink.error != 0) {
+  else if (problem.empty() && sink.error != 0)
     problem = std::strerror(sink.error);
-  }
-  std::error_code ignored;
-  if (!problem.empty()) {
-    std::filesystem::remove(part, ignored);
-    fail(path, problem);
-  }
-  std::error_code renamed;
-  std::filesystem::rename(part, path, renamed);
-  if (renamed) {
-    std::filesystem::remove(part, ignored);
-    fail(path, renamed.message());
-  }
+  if (problem.empty() && !file.commit()) problem = file.error();
+  if (!problem.empty()) fail(path, problem);  // the file is dropped, the target left as it was
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // file appears whole or not at all: it is written beside its final name and
 // renamed into place.
 //
-// Needs: double_angle_plot, cumulative_chart, file_names, cairo.
+// Needs: double_angle_plot, cumulative_chart, file_names, output_file, cairo.
 #pragma once
 
 #include <filesystem>

@@ -82,6 +82,80 @@ TEST_F(SeriesCommand, UnusableInputAndBadCommandLinesEndWithStatusTwo) {
   EXPECT_NE(out.find("--group-by"), std::string::npos);
 }
 
+// An output never harms an input: one naming an input, by any spelling or
+// link, is refused before anything is read or written; outputs of a run that
+// fails are not put in place; standard output is one output at most.
+TEST_F(SeriesCommand, OutputsNeverHarmInputs) {
+  const std::string table = header + good_row + good_row;
+  const std::string log = write("log.csv", table);
+  fs::create_directory(folder / "sub");
+  fs::create_hard_link(log, folder / "hard.csv");
+  struct Refused {
+    std::string arguments;
+    std::string message;
+  };
+  const std::string other = (folder / "sub" / ".." / "log.csv").string();
+  const std::string hard = (folder / "hard.csv").string();
+  const Refused refused[] = {
+      {"--cases '" + log + "' '" + log + "'", "--cases " + log + " would overwrite the input " + log},
+      {"--json '" + other + "' '" + log + "'", "--json " + other + " would overwrite the input " + log},
+      {"--cases '" + hard + "' '" + log + "'", "--cases " + hard + " would overwrite the input " + log},
+      {"--json - --cases - '" + log + "'", "--json - and --cases - would both write to standard output"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.arguments);
+    EXPECT_EQ(run(r.arguments), 2);
+    EXPECT_EQ(err, "voran-series: " + r.message + "\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(read(log), table);
+  }
+  // Appending the summary to the input it is reading.
+  const std::string appended = "'" + program() + "' '" + log + "' >>'" + log + "' 2>'" + (folder / "err").string() + "'";
+  EXPECT_NE(std::system(appended.c_str()), 0);
+  EXPECT_EQ(read(folder / "err"), "voran-series: standard output would overwrite the input " + log + "\n");
+  EXPECT_EQ(read(log), table);
+
+  // A run that fails leaves the old outputs as they were, and no temporary file.
+  const std::string cases = write("cases.csv", "old cases\n");
+  const std::string no_wound = write("no_wound.csv", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n1,2,3,4,5,6\n");
+  EXPECT_EQ(run("--cases '" + cases + "' --json '" + (folder / "new.json").string() + "' '" + no_wound + "'"), 2);
+  EXPECT_EQ(read(cases), "old cases\n");
+  EXPECT_FALSE(fs::exists(folder / "new.json"));
+  EXPECT_EQ(run("--cases '" + cases + "' '" + log + "'"), 0);
+  EXPECT_EQ(read(cases).rfind("file,line,", 0), 0u);
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) entries += entry.path().extension() == ".part";
+  EXPECT_EQ(entries, 0u);
+}
+
+// A write that fails on standard output is an error, not a success.
+TEST_F(SeriesCommand, AFullStandardOutputIsAnError) {
+  const std::string file = write("series.csv", header + good_row);
+  for (const char* to : {"", "--json - ", "--cases - "}) {
+    SCOPED_TRACE(to);
+    const std::string line = "'" + program() + "' " + to + "'" + file + "' >/dev/full 2>'" + (folder / "err").string() + "'";
+    const int status = std::system(line.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_EQ(read(folder / "err"), "voran-series: standard output: No space left on device\n");
+  }
+}
+
+// A picture that cannot be written, or would be an input, is reported; the
+// other pictures and the summary are still made, and the status is 2.
+TEST_F(SeriesCommand, APictureThatCannotBeWrittenLeavesTheOthers) {
+  const fs::path pictures = folder / "pictures";
+  fs::create_directories(pictures / "all-sia.svg");  // a folder where a picture goes
+  const std::string input = (pictures / "all-preop.png").string();
+  std::ofstream(input, std::ios::binary) << header + good_row + good_row;
+  EXPECT_EQ(run("--plot '" + pictures.string() + "' '" + input + "'"), 2);
+  EXPECT_EQ(err, "voran-series: cannot write " + input + ": it is the input " + input + "\n" +
+                     "voran-series: cannot write " + (pictures / "all-sia.svg").string() + ": Is a directory\n");
+  EXPECT_EQ(out.rfind("2 rows read, 2 used, 0 rejected\n", 0), 0u) << out;
+  EXPECT_EQ(read(input), header + good_row + good_row);
+  EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia.png"));
+  EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia-cumulative.svg"));
+}
+
 // A progress bar for input of a few megabytes, drawn only when standard error
 // is a terminal (here a pseudo-terminal made by script(1)).
 TEST_F(SeriesCommand, AProgressBarOnlyOnATerminal) {

@@ -46,8 +46,8 @@ TEST(SeriesPictures, EachGroupGetsSixPicturesInEachFormat) {
   }
   EXPECT_EQ(written.size(), 3u * 6 * 2);
   for (const char* name : {"all-preop.png", "all-sia.svg", "all-wound-sia.png", "all-postop.svg",
-                           "all-astigmatism-cumulative.png", "all-sia-cumulative.svg", "temporal-wound-sia.svg",
-                           "superior-sia.png", "superior-sia-cumulative.png"})
+                           "all-astigmatism-cumulative.png", "all-sia-cumulative.svg", "incision-temporal-wound-sia.svg",
+                           "incision-superior-sia.png", "incision-superior-sia-cumulative.png"})
     EXPECT_EQ(names.count(name), 1u) << name;
 }
 
@@ -118,7 +118,7 @@ TEST_F(SeriesCommand, PlotWritesEveryPictureOfEveryGroup) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(pictures)) files += entry.is_regular_file();
   EXPECT_EQ(files, 3 * 6 * 2);
-  EXPECT_TRUE(fs::exists(pictures / "temporal-wound-sia.svg"));
+  EXPECT_TRUE(fs::exists(pictures / "incision-temporal-wound-sia.svg"));
   EXPECT_TRUE(fs::exists(pictures / "all-sia-cumulative.png"));
 }
 
@@ -132,8 +132,8 @@ TEST_F(SeriesCommand, PlotGroupsLimitsThePicturedGroups) {
                            pictures.string() + "' '" + small_series().string() + "' >'" + out.string() + "'";
   ASSERT_EQ(std::system(line.c_str()), 0);
   EXPECT_TRUE(fs::exists(pictures / "all-sia.png"));
-  EXPECT_TRUE(fs::exists(pictures / "temporal-sia.png"));
-  EXPECT_FALSE(fs::exists(pictures / "superior-sia.png"));
+  EXPECT_TRUE(fs::exists(pictures / "incision-temporal-sia.png"));
+  EXPECT_FALSE(fs::exists(pictures / "incision-superior-sia.png"));
   std::string text;
   if (std::FILE* f = std::fopen(out.c_str(), "r")) {
     for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);

@@ -53,7 +53,9 @@ TEST(PictureFile, AWrittenPictureReplacesAnOldOneWhole) {
   write_cumulative(figures, Format::png, path);
   const test::PngProbe png(path);
   EXPECT_TRUE(png.ok());
-  EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) entries += 1, (void)entry;
+  EXPECT_EQ(entries, 1) << "no temporary file left beside it";
 }
 
 }  // namespace
