@@ -42,6 +42,10 @@ float reduce_degrees(long double x, int m) {
   // outweighed the whole case); all it may do besides is raise the inexact
   // flag, whose trap stays masked in every thread of the program.
   const ext rounded = std::rint(x);
+  // Degrees as the program meets them fit an int: through double the
+  // conversion is exact and needs no change of the x87 control word.
+  if (rounded > -0x1p31L && rounded < 0x1p31L)
+    return static_cast<float>(static_cast<int>(static_cast<double>(rounded)) % m);
   std::int64_t whole = std::numeric_limits<std::int64_t>::min();
   // An integer in range converts exactly, in any mode.
   if (rounded >= -0x1p63L && rounded < 0x1p63L) whole = std::llrint(rounded);
@@ -114,9 +118,12 @@ void compute_case(const CaseReadings& in, CaseResult& r) {
   {
     const double h = dbl((ext{r.axis_gap} * ext{pi_value}) / 180 - ext{r.theta});
     const double t = dbl(ext{r.theta});
-    const double p1 = dbl(ext{dbl(ext{std::sin(t)} * ext{r.c1})} * ext{std::sin(t)});
-    const double p2 = dbl(ext{std::sin(h)} * ext{r.c2});
-    r.sphere_shift = sgl(ext{std::sin(h)} * ext{p2} + ext{p1});
+    // Each sine once: the same argument gives the same value.
+    const double sin_t = std::sin(t);
+    const double sin_h = std::sin(h);
+    const double p1 = dbl(ext{dbl(ext{sin_t} * ext{r.c1})} * ext{sin_t});
+    const double p2 = dbl(ext{sin_h} * ext{r.c2});
+    r.sphere_shift = sgl(ext{sin_h} * ext{p2} + ext{p1});
   }
 
   // Step 181.
@@ -134,8 +141,10 @@ void compute_case(const CaseReadings& in, CaseResult& r) {
 
   // Steps 195 and 196: the change of power in the wound meridian and across it.
   const double x = dbl(((ext{r.wound_axis} - ext{r.induced_axis}) * ext{pi_value}) / 180);
-  r.wtw = sgl(ext{std::cos(x)} * ext{dbl(ext{std::cos(x)} * ext{r.induced_cyl})} + ext{r.induced_sph});
-  r.atw = sgl(ext{std::sin(x)} * ext{dbl(ext{std::sin(x)} * ext{r.induced_cyl})} + ext{r.induced_sph});
+  const double cos_x = std::cos(x);
+  const double sin_x = std::sin(x);
+  r.wtw = sgl(ext{cos_x} * ext{dbl(ext{cos_x} * ext{r.induced_cyl})} + ext{r.induced_sph});
+  r.atw = sgl(ext{sin_x} * ext{dbl(ext{sin_x} * ext{r.induced_cyl})} + ext{r.induced_sph});
 }
 
 }  // namespace voran
