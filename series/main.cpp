@@ -2,10 +2,13 @@
 // the calculator's case log or any table of keratometry readings, computed
 // case by case with the calculator's own arithmetic. Exit status: 0 done,
 // 1 rows rejected under --strict, 2 bad command line or unusable input.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,11 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "calculator/case_log.h"
 #include "series/cases_writer.h"
+#include "series/desktop.h"
 #include "series/json_report.h"
 #include "series/output/output_file.h"
 #include "series/picture_groups.h"
 #include "series/pictures/series_pictures.h"
+#include "series/report/file_digest.h"
+#include "series/report/series_report.h"
 #include "series/series_run.h"
 #include "series/text_report.h"
 
@@ -30,8 +37,8 @@ using namespace voran::series;
 
 constexpr const char* usage =
     "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--plot DIR [--format png,svg]]\n"
-    "                    [--plot-groups N] [--strict]\n"
-    "                    FILE...\n"
+    "                    [--plot-groups N] [--report FILE.pdf [--paper a4|letter]] [--open] [--strict]\n"
+    "                    [FILE...]\n"
     "Try 'voran-series --help' for more.\n";
 
 // A progress bar is worth drawing from this many bytes of input on.
@@ -85,19 +92,45 @@ std::string outputs_refused(const SeriesOptions& options, const std::vector<std:
   return {};
 }
 
-}  // namespace
+constexpr const char* version = "voran-series 1.0";
 
-int main(int argc, char** argv) {
+// Started with --open, from the desktop: what standard error is told is
+// also shown in a message box when the run fails.
+std::optional<DesktopErrors> desktop;
+
+// The report's facts beside the run's figures: the files' digests (taken
+// after the run, from the files as named; standard input is not kept), the
+// time, the grouping, the pictured groups.
+voran::report::ReportFacts report_facts(const SeriesResult& result, const SeriesOptions& options,
+                                        voran::report::Paper paper, const std::vector<bool>& pictured,
+                                        std::size_t plot_groups) {
+  voran::report::ReportFacts facts;
+  facts.paper = paper;
+  facts.made = voran::report::report_time(std::time(nullptr));
+  facts.program = version;
+  facts.group_by = options.group_by;
+  for (const FileCounts& f : result.files) {
+    std::string error;
+    facts.sha256.push_back(f.file == "-" ? std::nullopt : voran::report::sha256_of_file(f.file, error));
+  }
+  facts.pictured = pictured;
+  facts.plot_groups = plot_groups;
+  return facts;
+}
+
+int run(int argc, char** argv) {
   CLI::App app{
       "Summarises the surgically induced astigmatism (SIA) of a series of cases: the calculator's case log\n"
       "or any CSV table whose header names the seven readings pre_k1, pre_axis1, pre_k2, post_k1,\n"
       "post_axis1, post_k2, wound (any case, any order). Each row is taken as the calculator takes a\n"
       "typed case; rows it cannot take are listed on standard error with file, line, column and reason.\n"
-      "The readable summary goes to standard output unless --json or --cases writes there.",
+      "Without FILE it reads the calculator's case log ($XDG_DATA_HOME/voran/cases.csv, or\n"
+      "~/.local/share/voran/cases.csv). The readable summary goes to standard output unless --json or\n"
+      "--cases writes there.",
       "voran-series"};
   SeriesOptions options;
   std::string json_path, cases_path;
-  app.add_option("FILE", options.files, "CSV files to read; - is standard input")->required();
+  app.add_option("FILE", options.files, "CSV files to read; - is standard input; none: the case log");
   app.add_option("--group-by", options.group_by,
                  "Also summarise each group of rows sharing a value of COLUMN (repeatable: one grouping per column)")
       ->option_text("COLUMN");
@@ -124,8 +157,21 @@ int main(int argc, char** argv) {
                  "cover every group")
       ->check(CLI::NonNegativeNumber)
       ->option_text("N");
+  std::string report_path;
+  app.add_option("--report", report_path,
+                 "Write a PDF report to FILE: the summary table of all cases and each group, the pictures, the "
+                 "rejected rows (implies --polygon)")
+      ->option_text("FILE.pdf");
+  std::string paper_name = "a4";
+  app.add_option("--paper", paper_name, "Paper size of the report: a4 (the default) or letter")
+      ->check(CLI::IsMember({"a4", "letter"}))
+      ->option_text("a4|letter");
+  bool open = false;
+  app.add_flag("--open", open,
+               "Open the report in the desktop's viewer when it is written (with no --report it goes to "
+               "$XDG_CACHE_HOME/voran/series-report.pdf); a failure is shown in a message box too");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
-  app.set_version_flag("--version", "voran-series 1.0");
+  app.set_version_flag("--version", version);
 
   try {
     app.parse(argc, argv);
@@ -133,19 +179,40 @@ int main(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::CallForVersion&) {
-    std::cout << "voran-series 1.0\n";
+    std::cout << version << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "voran-series: " << e.what() << "\n" << usage;
     return 2;
   }
+  if (open) desktop.emplace();
+  if (open && report_path.empty()) {
+    report_path = default_report_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(report_path).parent_path(), ignored);
+  }
+  if (options.files.empty()) {
+    const std::string log = voran::default_case_log_path();
+    struct stat info {};
+    if (::stat(log.c_str(), &info) != 0) {
+      std::fprintf(stderr,
+                   "voran-series: no case log at %s: report cases in the calculator (voran) to start one, or name "
+                   "CSV files\n",
+                   log.c_str());
+      return 2;
+    }
+    options.files.push_back(log);
+  }
   // The pictures draw the polygon and every case: the summary keeps them.
-  if (!plot_folder.empty()) options.summary.polygon = true;
+  if (!plot_folder.empty() || !report_path.empty()) options.summary.polygon = true;
   // A closed pipe is a write error with its reason, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
 
   if (const std::string refused =
-          outputs_refused(options, {{"--json", json_path}, {"--cases", cases_path}, {"--plot", plot_folder}});
+          outputs_refused(options, {{"--json", json_path},
+                                    {"--cases", cases_path},
+                                    {"--plot", plot_folder},
+                                    {"--report", report_path}});
       !refused.empty()) {
     std::fprintf(stderr, "voran-series: %s\n", refused.c_str());
     return 2;
@@ -222,15 +289,40 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) std::fprintf(stderr, "voran-series: %s\n", problem.c_str());
     pictures_failed = !problems.empty();
   }
+  if (!report_path.empty()) {
+    try {
+      const voran::report::ReportFacts facts =
+          report_facts(result, options, *voran::report::parse_paper(paper_name), pictured, plot_groups);
+      voran::report::write_series_report(result, facts, report_path);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "voran-series: %s\n", e.what());
+      return 2;
+    }
+  }
   if (json_path != "-" && cases_path != "-") {
     std::string text = text_report(result);
     const std::string left_out = groups_without_pictures_text(result, pictured, plot_groups);
-    if (!plot_folder.empty() && !left_out.empty()) text += "\n" + left_out;
+    if ((!plot_folder.empty() || !report_path.empty()) && !left_out.empty()) text += "\n" + left_out;
     std::fputs(text.c_str(), stdout);
+  }
+  if (open && !pictures_failed) {
+    std::fflush(stdout);
+    if (const std::string problem = open_in_viewer(report_path); !problem.empty()) {
+      std::fprintf(stderr, "voran-series: %s\n", problem.c_str());
+      return 2;
+    }
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "voran-series: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
     return 2;
   }
   return pictures_failed ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  if (desktop) desktop->finish(status);
+  return status;
 }
