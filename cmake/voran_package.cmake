@@ -15,7 +15,8 @@ with the wound and against it. The surgeon types seven readings into a
 fixed form and reads the report on the same screen.
 
 voran-series summarises a whole series of cases from the calculator's case
-log, with double-angle plots and cumulative charts.")
+log, with double-angle plots and cumulative charts, and prints it all as one
+PDF report, from the desktop's menu too.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -26,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # and a monospaced face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, fonts-dejavu-core")
+# The series report's menu entry opens the report with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # A shlibs file, so that programs built against the input-method library
 # depend on this package.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

@@ -22,6 +22,39 @@ constexpr const char* box_title = "VORAN series report";
 // A box taller than the screen helps nobody: the first lines, and a count of the rest.
 constexpr std::size_t box_lines = 20;
 
+// The box sets each line as it comes: long lines are broken at a space
+// (or anywhere between characters, in a long path) to stay on the screen.
+constexpr std::size_t box_width = 90;
+
+std::string wrapped(const std::string& text) {
+  std::string out;
+  std::size_t column = 0, at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '\n') {
+      out += c;
+      column = 0;
+      ++at;
+      continue;
+    }
+    if (column >= box_width && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      const std::size_t line_start = out.rfind('\n') + 1;  // npos + 1 is 0
+      const std::size_t space = out.rfind(' ');
+      if (space != std::string::npos && space >= line_start && space > line_start + box_width / 2) {
+        out[space] = '\n';
+        column = out.size() - space - 1;
+      } else {
+        out += '\n';
+        column = 0;
+      }
+    }
+    out += c;
+    ++column;
+    ++at;
+  }
+  return out;
+}
+
 std::string shortened(const std::string& text) {
   std::size_t at = 0, lines = 0;
   while (at < text.size() && lines < box_lines) {
@@ -98,7 +131,7 @@ void DesktopErrors::finish(int status) {
   const char* display = std::getenv("DISPLAY");
   if (status == 0 || display == nullptr || display[0] == '\0') return;
   if (text.empty()) text = "voran-series ended with status " + std::to_string(status) + "\n";
-  platform::message_box(box_title, shortened(text), platform::BoxButtons::ok, false);
+  platform::message_box(box_title, shortened(wrapped(text)), platform::BoxButtons::ok, false);
 }
 
 }  // namespace voran::series

@@ -133,6 +133,7 @@ int run(int argc, char** argv) {
   app.add_option("FILE", options.files, "CSV files to read; - is standard input; none: the case log");
   app.add_option("--group-by", options.group_by,
                  "Also summarise each group of rows sharing a value of COLUMN (repeatable: one grouping per column)")
+      ->allow_extra_args(false)  // one COLUMN a time: the FILEs after it are files
       ->option_text("COLUMN");
   app.add_option("--json", json_path, "Write every figure as JSON to FILE (- for standard output)")->option_text("FILE");
   app.add_option("--cases", cases_path, "Write one CSV row per used case to FILE (- for standard output)")
@@ -148,6 +149,7 @@ int run(int argc, char** argv) {
           ->option_text("DIR");
   app.add_option("--format", plot_formats, "Picture formats for --plot, png and svg by default")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->check(CLI::IsMember({"png", "svg"}))
       ->needs(plot_option)
       ->option_text("png,svg");

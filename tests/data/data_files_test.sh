@@ -1,5 +1,5 @@
 # The desktop files: the committed icons are exactly what tools/gen_icons.py
-# draws; the menu entry passes desktop-file-validate and the AppStream file
+# draws; the menu entries pass desktop-file-validate and the AppStream file
 # appstreamcli; both manual pages render with man, without a groff warning.
 set -euo pipefail
 VORAN_SOURCE_DIR=${VORAN_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
@@ -20,9 +20,12 @@ for size in 32 48 128 256; do
     fail "icon ${size}x$size has the wrong size"
 done
 
-# --- Menu entry and AppStream description. ---
-desktop-file-validate "$data/voran.desktop" >"$out/desktop.txt" 2>&1 || fail "desktop-file-validate: $(cat "$out/desktop.txt")"
-[ ! -s "$out/desktop.txt" ] || fail "desktop-file-validate has remarks: $(cat "$out/desktop.txt")"
+# --- Menu entries and AppStream description. ---
+for entry in voran voran-series; do
+  desktop-file-validate "$data/$entry.desktop" >"$out/desktop.txt" 2>&1 ||
+    fail "desktop-file-validate $entry.desktop: $(cat "$out/desktop.txt")"
+  [ ! -s "$out/desktop.txt" ] || fail "desktop-file-validate has remarks on $entry.desktop: $(cat "$out/desktop.txt")"
+done
 appstreamcli validate --no-net "$data/invalid.voran.voran.metainfo.xml" >"$out/appstream.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$out/appstream.txt")"
 # The entry the metainfo launches is the one installed.

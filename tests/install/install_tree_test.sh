@@ -34,6 +34,7 @@ d libexec/voran
 f libexec/voran/voran
 d share
 d share/applications
+f share/applications/voran-series.desktop
 f share/applications/voran.desktop
 d share/doc
 d share/doc/voran

@@ -73,7 +73,7 @@ TEST_F(SeriesCommand, UnusableInputAndBadCommandLinesEndWithStatusTwo) {
   EXPECT_EQ(run("'" + no_wound + "'"), 2);
   EXPECT_EQ(err, "voran-series: " + no_wound + ": no column \"wound\"\n");
 
-  for (const char* arguments : {"", "--fast x.csv", "--json"}) {
+  for (const char* arguments : {"--fast x.csv", "--json", "--paper a5 x.csv"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(run(arguments), 2);
     EXPECT_NE(err.find("Usage: voran-series"), std::string::npos) << err;
@@ -154,6 +154,23 @@ TEST_F(SeriesCommand, APictureThatCannotBeWrittenLeavesTheOthers) {
   EXPECT_EQ(read(input), header + good_row + good_row);
   EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia.png"));
   EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia-cumulative.svg"));
+
+// Without FILE the calculator's case log is read, where the calculator
+// keeps it; when there is none yet, one line says where it was looked for.
+TEST_F(SeriesCommand, WithoutFilesTheCaseLogIsRead) {
+  const std::string log = (folder / "data" / "voran" / "cases.csv").string();
+  const std::string env = "XDG_DATA_HOME='" + (folder / "data").string() + "' ";
+  const std::string line = env + "'" + program() + "' >'" + (folder / "out").string() + "' 2>'" +
+                           (folder / "err").string() + "'";
+  int status = std::system(line.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(read(folder / "err"), "voran-series: no case log at " + log +
+                                      ": report cases in the calculator (voran) to start one, or name CSV files\n");
+  fs::create_directories(folder / "data" / "voran");
+  write("data/voran/cases.csv", header + good_row + good_row);
+  status = std::system(line.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read(folder / "err");
+  EXPECT_EQ(read(folder / "out").rfind("2 rows read, 2 used, 0 rejected\n", 0), 0u) << read(folder / "out");
 }
 
 // A progress bar for input of a few megabytes, drawn only when standard error
