@@ -154,6 +154,7 @@ TEST_F(SeriesCommand, APictureThatCannotBeWrittenLeavesTheOthers) {
   EXPECT_EQ(read(input), header + good_row + good_row);
   EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia.png"));
   EXPECT_TRUE(fs::is_regular_file(pictures / "all-sia-cumulative.svg"));
+}
 
 // Without FILE the calculator's case log is read, where the calculator
 // keeps it; when there is none yet, one line says where it was looked for.
