@@ -47,6 +47,11 @@ class Json {
     }
     text += '"';
   }
+  // An empty text as null.
+  void string_or_null(std::string_view s) {
+    if (s.empty()) text += "null";
+    else string(s);
+  }
   // "key": with indentation.
   void key(std::string_view k, int depth) {
     text += '\n';
@@ -55,6 +60,21 @@ class Json {
     text += ": ";
   }
 };
+
+// A list of objects, one a line, each written by `write` between its braces;
+// a comma follows.
+template <typename Items, typename Write>
+void object_list(Json& j, const Items& items, const Write& write) {
+  j.text += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    j.text += first ? "\n    {" : ",\n    {";
+    first = false;
+    write(item);
+    j.text += '}';
+  }
+  j.text += items.empty() ? "]," : "\n  ],";
+}
 
 void ellipse(Json& j, const std::optional<Ellipse>& e) {
   if (!e) {
@@ -170,10 +190,8 @@ std::string json_report(const SeriesResult& r) {
   j.number(r.rejected);
   j.text += "},";
   j.key("files", 1);
-  j.text += '[';
-  for (std::size_t i = 0; i < r.files.size(); ++i) {
-    const FileCounts& f = r.files[i];
-    j.text += i == 0 ? "\n    {\"file\": " : ",\n    {\"file\": ";
+  object_list(j, r.files, [&](const FileCounts& f) {
+    j.text += "\"file\": ";
     j.string(f.file);
     j.text += ", \"read\": ";
     j.number(f.read);
@@ -181,31 +199,35 @@ std::string json_report(const SeriesResult& r) {
     j.number(f.used);
     j.text += ", \"rejected\": ";
     j.number(f.rejected);
-    j.text += '}';
-  }
-  j.text += r.files.empty() ? "]," : "\n  ],";
+  });
   j.key("rejected_rows", 1);
-  j.text += '[';
-  for (std::size_t i = 0; i < r.rejections.size(); ++i) {
-    const Rejection& x = r.rejections[i];
-    j.text += i == 0 ? "\n    {\"file\": " : ",\n    {\"file\": ";
+  object_list(j, r.rejections, [&](const Rejection& x) {
+    j.text += "\"file\": ";
     j.string(x.file);
     j.text += ", \"line\": ";
     j.number(x.line);
     j.text += ", \"column\": ";
-    if (x.column.empty()) j.text += "null";
-    else j.string(x.column);
+    j.string_or_null(x.column);
     j.text += ", \"reason\": ";
     j.string(x.reason);
-    j.text += '}';
-  }
-  j.text += r.rejections.empty() ? "]," : "\n  ],";
+  });
+  j.key("rejected_rows_cut", 1), j.text += r.rejections_cut ? "true," : "false,";
+  j.key("rejected_by_reason", 1);
+  object_list(j, r.rejections_by_reason, [&](const RejectionCount& c) {
+    j.text += "\"column\": ";
+    j.string_or_null(c.column);
+    j.text += ", \"reason\": ";
+    j.string(c.reason);
+    j.text += ", \"rows\": ";
+    j.number(c.rows);
+  });
   j.key("summaries", 1);
   j.text += '[';
   summary(j, nullptr, nullptr, r.all);
   for (const GroupSummary& g : r.groups) {
     j.text += ',';
-    summary(j, &g.column, &g.value, g.summary);
+    const std::string value = shown_value(g.value);
+    summary(j, &g.column, &value, g.summary);
   }
   j.text += "\n  ]\n}\n";
   return j.text;

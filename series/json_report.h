@@ -11,7 +11,7 @@
 
 namespace voran::series {
 
-inline constexpr int json_format_version = 1;
+inline constexpr int json_format_version = 2;
 
 std::string json_report(const SeriesResult& result);
 

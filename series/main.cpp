@@ -48,7 +48,8 @@ class ProgressBar {
  public:
   void show(std::uint64_t done, std::uint64_t total) {
     if (total < progress_from_bytes) return;
-    const int percent = static_cast<int>(done * 100 / total);
+    // A file that grows while it is read goes past its size.
+    const int percent = static_cast<int>(std::min(done, total) * 100 / total);
     if (percent == shown_) return;
     shown_ = percent;
     const int filled = percent * 40 / 100;

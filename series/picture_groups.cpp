@@ -43,7 +43,7 @@ std::string groups_without_pictures_text(const SeriesResult& result, const std::
     std::size_t left_out = 0;
     for (std::size_t i = begin; i < end; ++i) {
       if (pictured[i]) continue;
-      names += (left_out++ == 0 ? "" : ", ") + result.groups[i].value;
+      names += (left_out++ == 0 ? "" : ", ") + shown_value(result.groups[i].value);
     }
     if (left_out == 0) return;
     text += "No pictures for " + std::to_string(left_out) + " of " + std::to_string(end - begin) + " groups of " +

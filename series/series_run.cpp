@@ -56,7 +56,16 @@ class Run {
         groups_(options.group_by.size()), workers_(workers_for(options.workers)) {}
 
   SeriesStatus go() {
-    for (const std::string& file : options_.files) total_bytes_ += size_of(file);
+    // Progress needs the end of every input: one of unknown size (a pipe, a
+    // terminal) leaves the total unknown.
+    for (const std::string& file : options_.files) {
+      const std::optional<std::uint64_t> size = size_of(file);
+      if (!size) {
+        total_bytes_ = 0;
+        break;
+      }
+      total_bytes_ += *size;
+    }
     for (const std::string& file : options_.files)
       if (!read_file(file)) return SeriesStatus::input_error;
     if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
@@ -67,9 +76,9 @@ class Run {
   }
 
  private:
-  static std::uint64_t size_of(const std::string& file) {
+  static std::optional<std::uint64_t> size_of(const std::string& file) {
     struct stat info {};
-    if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(info.st_size);
   }
 
@@ -101,7 +110,7 @@ class Run {
     CsvError error = read_blocks(stream, before);
     finish_batches();
     if (!error) error = block_error_;
-    done_bytes_ = before + size_of(file);
+    done_bytes_ = before + size_of(file).value_or(0);
     if (error) return fail(located(file, error));
     if (header_problem_) return fail(located(file, header_problem_));
     if (!have_header_) return fail(file + ": empty file");
@@ -168,8 +177,17 @@ class Run {
   void reject(std::size_t line, std::string column, std::string reason) {
     ++counts_->rejected;
     ++result_.rejected;
-    result_.rejections.push_back({file_, line, std::move(column), std::move(reason)});
-    if (listener_.rejected) listener_.rejected(result_.rejections.back());
+    const std::string_view kind = std::string_view(reason).substr(0, reason.find(':'));
+    auto counted = std::find_if(result_.rejections_by_reason.begin(), result_.rejections_by_reason.end(),
+                                [&](const RejectionCount& c) { return c.column == column && c.reason == kind; });
+    if (counted == result_.rejections_by_reason.end())
+      counted = result_.rejections_by_reason.insert(counted, {column, std::string(kind), 0});
+    ++counted->rows;
+    Rejection rejection{file_, line, std::move(column), std::move(reason)};
+    if (listener_.rejected) listener_.rejected(rejection);
+    // A file of rejected rows must not fill the memory with them.
+    if (result_.rejections.size() < max_listed_rejections) result_.rejections.push_back(std::move(rejection));
+    else result_.rejections_cut = true;
   }
 
   // A data row goes into the batch being filled; a full batch goes to the
@@ -275,6 +293,13 @@ class Run {
 };
 
 }  // namespace
+
+std::string shown_value(const std::string& value) {
+  if (value.size() <= max_shown_value) return value;
+  std::size_t cut = max_shown_value;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
+  return value.substr(0, cut) + "\xE2\x80\xA6 (" + std::to_string(value.size()) + " bytes)";
+}
 
 SeriesStatus run_series(const SeriesOptions& options, SeriesResult& result, std::string& message,
                         const SeriesListener& listener) {

@@ -38,6 +38,18 @@ struct Rejection {
   std::string reason;
 };
 
+// The rejected rows of one column and one kind of reason (the reason without
+// the cell text after its ':').
+struct RejectionCount {
+  std::string column;
+  std::string reason;
+  std::size_t rows = 0;
+};
+
+// The rejected rows a result lists; the rest are counted only (every one is
+// still told to the listener as it is met).
+inline constexpr std::size_t max_listed_rejections = 1000;
+
 struct FileCounts {
   std::string file;
   std::size_t read = 0;
@@ -56,7 +68,9 @@ struct SeriesResult {
   std::size_t read = 0;
   std::size_t used = 0;
   std::size_t rejected = 0;
-  std::vector<Rejection> rejections;  // in the order met
+  std::vector<Rejection> rejections;  // in the order met, the first max_listed_rejections
+  bool rejections_cut = false;        // more rows were rejected than are listed
+  std::vector<RejectionCount> rejections_by_reason;  // in the order first met
   Summary all;
   std::vector<GroupSummary> groups;   // by grouping column as given, then by value
 };
@@ -66,9 +80,17 @@ struct SeriesListener {
   std::function<void(const Rejection&)> rejected;
   // A used case with its file and line, in row order.
   std::function<void(const std::string& file, std::size_t line, const SeriesCase&)> used;
-  // Bytes read so far of all files, and the total (0 when unknown).
+  // Bytes read so far of all files, and the total (0 when the size of any
+  // file is unknown). A file still growing may give more than the total.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
 };
+
+// Group values are shown whole up to this many bytes.
+inline constexpr std::size_t max_shown_value = 1024;
+
+// A group value as the reports show it: whole, or cut to max_shown_value
+// bytes (at a character's start) with its full length said.
+std::string shown_value(const std::string& value);
 
 enum class SeriesStatus { ok = 0, rejected_rows = 1, input_error = 2 };
 

@@ -123,7 +123,7 @@ void VectorMoments::add(Vec2 v, double r) {
   m2_y += dy * (v.y - mean_y);
   c_xy += dx * (v.y - mean_y);
   m2_r += dr * (r - mean_r);
-  for (std::size_t i = 0; i < cumulative_limits.size(); ++i) at_most[i] += r <= cumulative_limits[i] ? 1 : 0;
+  for (std::size_t i = 0; i < cumulative_limits.size(); ++i) at_most[i] += within_limit(r, cumulative_limits[i]) ? 1 : 0;
 }
 
 void VectorMoments::merge(const VectorMoments& o) {

@@ -43,6 +43,14 @@ struct Ellipse {
 // The upper limits of the cumulative shares: 0.25, 0.50, ... 2.00 D.
 inline constexpr std::array<double, 8> cumulative_limits{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
 
+// A magnitude within this of a limit is on it: Ks are read to 0.25 D, and a
+// magnitude worked out from its double-angle vector may come out a hair
+// above the difference of the Ks.
+inline constexpr double limit_tolerance = 1e-9;
+
+// Whether a magnitude is within a limit (at most it), as a surgeon reads it.
+inline bool within_limit(double magnitude, double limit) { return magnitude <= limit + limit_tolerance; }
+
 // The figures of one astigmatism over a series. An optional is empty where
 // the figure is undefined for so few cases (SDs for n < 2, ellipses for n < 3)
 // or was not asked for (polygon, points).
@@ -61,7 +69,7 @@ struct VectorSummary {
   std::optional<Ellipse> prediction;   // 95 % ellipse of one further case
   std::vector<Vec2> points;            // every case, in row order, when points are kept
   std::optional<std::vector<Vec2>> polygon;  // 95 % convex polygon, counter-clockwise from the lowest vertex
-  std::array<double, 8> cumulative_percent{};  // share of cases with magnitude <= cumulative_limits[i]
+  std::array<double, 8> cumulative_percent{};  // share of cases with magnitude within cumulative_limits[i]
 };
 
 // Mean and sample SD of a plain value.
@@ -117,7 +125,7 @@ struct VectorMoments {
   std::size_t n = 0;
   double mean_x = 0, mean_y = 0, mean_r = 0;
   double m2_x = 0, m2_y = 0, c_xy = 0, m2_r = 0;
-  std::array<std::size_t, 8> at_most{};  // cases with magnitude <= each limit
+  std::array<std::size_t, 8> at_most{};  // cases with magnitude within each limit
   void add(Vec2 v) { add(v, magnitude_of(v)); }
   void add(Vec2 v, double magnitude);  // magnitude: magnitude_of(v)
   void merge(const VectorMoments& other);

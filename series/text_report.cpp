@@ -47,7 +47,7 @@ std::string text_report(const SeriesResult& r) {
                     std::to_string(r.rejected) + " rejected\n";
   out += "Centroid: magnitude @ meridian \xC2\xB1 SD about the centroid (double-angle)\n\n";
   out += block("All cases", r.all);
-  for (const GroupSummary& g : r.groups) out += "\n" + block(g.column + " = " + g.value, g.summary);
+  for (const GroupSummary& g : r.groups) out += "\n" + block(g.column + " = " + shown_value(g.value), g.summary);
   return out;
 }
 

@@ -119,7 +119,7 @@ plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::Cumulat
   return figures;
 }
 
-std::string group_title(const GroupSummary& group) { return group.column + " = " + group.value; }
+std::string group_title(const GroupSummary& group) { return group.column + " = " + shown_value(group.value); }
 
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
                                                          const std::filesystem::path& folder,

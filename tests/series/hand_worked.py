@@ -100,7 +100,9 @@ def summary(name, points):
     print(f"  prediction={ellipse(sxx, syy, sxy, kp)!r}")
     print(f"  polygon={hull(points)!r}")  # round(0.05 * 4) = 0 cases dropped
     limits = [0.25 * i for i in range(1, 9)]
-    print(f"  cumulative={[100 * sum(m <= l for m in mags) / n for l in limits]!r}")
+    # Within a limit means at most 1e-9 D above it: a magnitude on a limit
+    # may come out a hair above it from its vector.
+    print(f"  cumulative={[100 * sum(m <= l + 1e-9 for m in mags) / n for l in limits]!r}")
 
 
 pre, post, sia, wound_sia = [], [], [], []

@@ -60,7 +60,7 @@ TEST_F(SeriesCommand, RejectedRowsAreListedAndTheSummaryGoesOn) {
 
   // JSON on standard output alone.
   EXPECT_EQ(run("--json - '" + file + "'"), 0);
-  EXPECT_EQ(out.rfind("{\n  \"format\": \"voran-series\",\n  \"version\": 1,", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("{\n  \"format\": \"voran-series\",\n  \"version\": 2,", 0), 0u) << out;
   EXPECT_EQ(out.find("rows read"), std::string::npos);
 }
 
@@ -190,6 +190,13 @@ TEST_F(SeriesCommand, AProgressBarOnlyOnATerminal) {
   const std::string screen = read(typescript);
   EXPECT_NE(screen.find("] 100%"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\r["), std::string::npos) << screen;
+
+  // Beside an input of unknown size (standard input) there is no bar, whose
+  // end would be unknown: it once went past 100 % and ended the program.
+  const std::string with_pipe = "'" + program() + "' --json /dev/null '" + file + "' - <'" + file + "' >/dev/null";
+  const std::string piped = "script -qec \"" + with_pipe + "\" '" + typescript + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(piped.c_str()), 0);
+  EXPECT_EQ(read(typescript).find("\r["), std::string::npos) << read(typescript);
 }
 
 }  // namespace

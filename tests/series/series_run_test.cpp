@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "series/cases_writer.h"
@@ -200,6 +201,78 @@ TEST_F(SeriesRun, StrictModeMakesARejectedRowAnError) {
   const std::string clean = write("clean.csv", header + good_row);
   EXPECT_EQ(run({clean}, result, message, options), SeriesStatus::ok);
   EXPECT_EQ(result.all.n, 1u);
+}
+
+// Keratometers print Ks to 0.25 D, so many cases sit exactly on a limit of
+// the cumulative shares; a magnitude worked out from its double-angle vector
+// may come out a hair above it, and such a case still counts as within it.
+TEST_F(SeriesRun, ACaseOnALimitCountsWithinIt) {
+  std::string table = header;
+  for (int axis = 0; axis < 180; ++axis) {
+    const std::string a = std::to_string(axis);
+    table += "42.00," + a + ",42.75,42.00," + a + ",42.75,90\n";
+  }
+  SeriesResult result;
+  std::string message;
+  ASSERT_EQ(run({write("limits.csv", table)}, result, message), SeriesStatus::ok) << message;
+  ASSERT_EQ(result.all.n, 180u);
+  ASSERT_EQ(cumulative_limits[2], 0.75);
+  for (const VectorSummary* s : {&result.all.pre, &result.all.post}) {
+    EXPECT_EQ(s->cumulative_percent[1], 0);  // 0.50 D: none
+    EXPECT_EQ(s->cumulative_percent[2], 100);
+  }
+  EXPECT_EQ(result.all.sia.cumulative_percent[0], 100);  // no change at all
+}
+
+// Every rejected row is told as it is met, but a result lists only the first
+// thousand, with counts by column and reason and a flag that the list is cut.
+TEST_F(SeriesRun, RejectedRowsAreCountedButListedOnlyUpToALimit) {
+  std::string table = header + good_row;
+  for (int i = 0; i < 1500; ++i) table += i % 3 == 0 ? "4.25,10,4.35,43.0,15,43.25,120\n" : "42.5,x,43.5,43.0,15,43.25,120\n";
+  table += "42.5,10\n";
+  SeriesOptions options;
+  options.files = {write("rejected.csv", table)};
+  std::size_t told = 0;
+  SeriesListener listener;
+  listener.rejected = [&](const Rejection&) { ++told; };
+  SeriesResult result;
+  std::string message;
+  ASSERT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
+  EXPECT_EQ(told, 1501u);
+  EXPECT_EQ(result.rejected, 1501u);
+  EXPECT_EQ(result.rejections.size(), max_listed_rejections);
+  EXPECT_TRUE(result.rejections_cut);
+  EXPECT_EQ(result.rejections.back().line, 1002u);
+  ASSERT_EQ(result.rejections_by_reason.size(), 3u);
+  const std::tuple<std::string, std::string, std::size_t> counts[] = {
+      {"pre_k1", "K out of range (30, 60)", 500}, {"pre_axis1", "not a number", 1000}, {"", "wrong number of fields", 1}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(result.rejections_by_reason[i].column, std::get<0>(counts[i]));
+    EXPECT_EQ(result.rejections_by_reason[i].reason, std::get<1>(counts[i]));
+    EXPECT_EQ(result.rejections_by_reason[i].rows, std::get<2>(counts[i]));
+  }
+  const std::string json = json_report(result);
+  EXPECT_NE(json.find("\"rejected_rows_cut\": true,"), std::string::npos);
+  EXPECT_NE(json.find("{\"column\": \"pre_axis1\", \"reason\": \"not a number\", \"rows\": 1000}"), std::string::npos);
+}
+
+// A group value of any length is summed whole, but shown cut with its length.
+TEST_F(SeriesRun, LongGroupValuesAreShownCutWithTheirLength) {
+  const std::string long_value = std::string(1023, 'a') + "\xC3\xA9" + std::string(500, 'b');
+  SeriesOptions options;
+  options.group_by = {"note"};
+  SeriesResult result;
+  std::string message;
+  ASSERT_EQ(run({write("long.csv", "note," + header + long_value + "," + good_row + "short," + good_row)}, result,
+                message, options),
+            SeriesStatus::ok)
+      << message;
+  ASSERT_EQ(result.groups.size(), 2u);
+  EXPECT_EQ(result.groups[0].value, long_value);
+  // The cut does not split the two bytes of the é.
+  EXPECT_EQ(shown_value(long_value), std::string(1023, 'a') + "\xE2\x80\xA6 (1525 bytes)");
+  EXPECT_EQ(shown_value("short"), "short");
+  EXPECT_NE(json_report(result).find("\"group\": \"" + shown_value(long_value) + "\""), std::string::npos);
 }
 
 // A long table with the row kinds that matter where a file is cut into
