@@ -101,7 +101,8 @@ def main():
 
     pdf = os.path.join(OUT, "report.pdf")
     js = os.path.join(OUT, "report.json")
-    result = run("--group-by", "incision", "--report", pdf, "--json", js, SAMPLE, bad)
+    # Pictures for the two largest groups: M\ufffdller's three cases have none.
+    result = run("--group-by", "incision", "--plot-groups", "2", "--report", pdf, "--json", js, SAMPLE, bad)
     check(result.returncode == 0, "report run ended with %d: %s" % (result.returncode, result.stderr.decode()))
     data = json.loads(open(js, "rb").read().decode("utf-8", errors="replace"))
 
@@ -113,10 +114,14 @@ def main():
         check(re.search(r"Surgically induced astigmatism \u2014 series report\s+%d of %d\s*$" % (p, pages), text),
               "page %d has no footer '%d of %d'" % (p, p, pages))
     # One page of title and summary, three of pictures for all cases and for
-    # each of the three groups, the rejected rows over more than one.
+    # each of the two pictured groups, the rejected rows over more than one.
     picture_pages = [p for p, t in enumerate(texts, 1) if "Surgically induced astigmatism (SIA)" in t]
-    check(len(picture_pages) == 4, "SIA plots on pages %s" % picture_pages)
-    check(pages == 1 + 4 * 3 + 2, "%d pages" % pages)
+    check(len(picture_pages) == 3, "SIA plots on pages %s" % picture_pages)
+    check(pages == 1 + 3 * 3 + 2, "%d pages" % pages)
+    check(not any("M\ufffdller" in t for t in texts[1:]), "pictures of the group left out")
+    check(result.stdout.decode("utf-8", errors="replace").endswith(
+        "No pictures for 1 of 3 groups of incision (at most 2 a grouping, --plot-groups): M\ufffdller\n"),
+        "the readable summary does not name the group left out")
 
     # --- pdffonts: every font embedded, DejaVu Sans among them. ---
     fonts = subprocess.run(["pdffonts", pdf], capture_output=True, check=True).stdout.decode().splitlines()[2:]
@@ -143,7 +148,9 @@ def main():
             one, two = summary_lines(s)
             check(in_order(lines[row[0]], one), "%s: %s not in %r" % (name, one, lines[row[0]]))
             check(in_order(lines[row[0] + 1], two), "%s: %s not in %r" % (name, two, lines[row[0] + 1]))
-    check("incision = M\ufffdller" in first, "the group that is not UTF-8")
+    check("incision = M\ufffdller *" in first, "the group that is not UTF-8, marked as without pictures")
+    check("* No pictures: at most 2 groups of each grouping are pictured" in " ".join(first.split()),
+          "no note on the groups without pictures")
 
     # --- Rejected rows: each with its line; the header on every page of them. ---
     rejected_pages = [t for t in texts if "Rejected rows" in t or re.search(r"^File\s+Line\s+Column\s+Reason", t, re.M)]
