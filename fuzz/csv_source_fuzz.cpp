@@ -3,10 +3,12 @@
 // make many blocks) and after how many records a second whole-stream reading
 // is told to stop. The rest is the file.
 //
-// The file read as voran-series reads it (blocks that parse on their own,
-// and the pieces after the first quote fed to one parser) gives the same
-// records, on the same lines, as the whole stream fed to one parser, whatever
-// the line ends (LF, CRLF, bare CR). Lines exist and never go back; a stop
+// The file read as voran-series reads it (decoded to UTF-8 piece by piece,
+// blocks that parse on their own, and the pieces after the first quote fed to
+// one parser) gives the same records, on the same lines, as the whole stream
+// decoded at once and fed to one parser, whatever the line ends (LF, CRLF,
+// bare CR); a file that is no text fails both ways, and every field is valid
+// UTF-8. Lines exist and never go back; a stop
 // request is obeyed. The quoting rules hold, as a plain scan of the bytes
 // sees them: a quote left open at the end is an error on the line it opened
 // (so a run never sums such a file), and exactly the records with a stray
@@ -27,6 +29,7 @@
 #include "series/csv_source.h"
 #include "series/reading.h"
 #include "series/row_blocks.h"
+#include "series/text_encoding.h"
 
 namespace {
 
@@ -106,9 +109,18 @@ Quoting scan_quoting(std::string_view text) {
   return out;
 }
 
+// The whole stream as UTF-8, or the decoder's reason.
+std::string decode_whole(std::string_view bytes, std::string& error) {
+  voran::series::TextDecoder decoder;
+  std::string scratch;
+  std::string text(decoder.decode(bytes, scratch));
+  if (decoder.error().empty()) text += decoder.finish(scratch);
+  error = decoder.error();
+  return text;
+}
+
 Collected read_whole(std::string_view text) {
   Collected out;
-  if (text.starts_with(voran::series::byte_order_mark)) text.remove_prefix(voran::series::byte_order_mark.size());
   out.error = voran::series::parse_csv_block(text, 1, collect_into(out.records));
   return out;
 }
@@ -133,7 +145,8 @@ Collected read_in_blocks(std::string_view text, std::size_t block_size) {
       out.error = rest->feed(block.bytes);
     }
   }
-  if (!blocks.error().empty()) std::abort();  // a memory stream cannot fail
+  // A memory stream cannot fail to be read: only to be text.
+  if (!blocks.error().empty()) out.error = {blocks.error_line(), blocks.error()};
   if (rest && !out.error) out.error = rest->finish();
   return out;
 }
@@ -148,7 +161,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::size_t block_size = 1 + (data[0] & 31);
   const std::size_t stop_after = data[0] >> 5;  // 0: never
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string decode_error;
+  const std::string decoded = decode_whole(bytes, decode_error);
+  if (!decode_error.empty()) {
+    if (read_in_blocks(bytes, block_size).error.reason != decode_error) std::abort();
+    return 0;
+  }
+  const std::string_view text = decoded;
   // LF, CRLF and a bare CR each end a line.
   std::size_t lines = 1;
   for (std::size_t i = 0; i < text.size(); ++i)
@@ -160,11 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record.line < last_line || record.line > lines) std::abort();
     last_line = record.line;
   }
-  const Collected in_blocks = read_in_blocks(text, block_size);
+  const Collected in_blocks = read_in_blocks(bytes, block_size);
   if (in_blocks.error != whole.error || in_blocks.records != whole.records) std::abort();
 
-  std::string_view body = text;
-  if (body.starts_with(voran::series::byte_order_mark)) body.remove_prefix(voran::series::byte_order_mark.size());
+  const std::string_view body = text;
   const Quoting quoting = scan_quoting(body);
   if (quoting.open_quote_line != 0
           ? whole.error != voran::series::CsvError{quoting.open_quote_line,
@@ -194,6 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   voran::series::ReadingCache cache;
   for (const Record& record : whole.records)
     for (const std::string& field : record.fields)
-      if (!same_reading(cache.read(field), voran::series::read_typed_reading(field))) std::abort();
+      if (!voran::series::is_utf8(field) || !same_reading(cache.read(field), voran::series::read_typed_reading(field))) std::abort();
   return 0;
 }

@@ -173,6 +173,14 @@ int run(int argc, char** argv) {
   app.add_flag("--open", open,
                "Open the report in the desktop's viewer when it is written (with no --report it goes to "
                "$XDG_CACHE_HOME/voran/series-report.pdf); a failure is shown in a message box too");
+  std::string encoding_name = "auto";
+  app.add_option("--encoding", encoding_name,
+                 "The files' encoding: auto (UTF-8, or Windows-1252 when a file is not UTF-8, or UTF-16 after its "
+                 "byte-order mark), utf-8, windows-1252 or utf-16")
+      ->check([](const std::string& name) {
+        return encoding_named(name) ? std::string() : "not an encoding: " + name + " (auto, utf-8, windows-1252, utf-16)";
+      })
+      ->option_text("NAME");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
   app.set_version_flag("--version", version);
 
@@ -206,6 +214,7 @@ int run(int argc, char** argv) {
     }
     options.files.push_back(log);
   }
+  options.encoding = *encoding_named(encoding_name);
   // The pictures draw the polygon and every case: the summary keeps them.
   if (!plot_folder.empty() || !report_path.empty()) options.summary.polygon = true;
   // A closed pipe is a write error with its reason, not a silent end.

@@ -23,23 +23,40 @@ std::size_t last_line_end(std::string_view bytes) {
 
 }  // namespace
 
-// The first read must hold a whole byte-order mark to see it.
-RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size)
-    : stream_(stream),
-      block_size_(std::max(block_size, byte_order_mark.size())),
-      buffer_(new char[block_size_]) {}
+RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size, Encoding encoding)
+    : stream_(stream), block_size_(std::max<std::size_t>(block_size, 1)), buffer_(new char[block_size_]),
+      decoder_(encoding) {}
 
-std::size_t RowBlocks::read() {
-  const std::size_t got = std::fread(buffer_.get(), 1, block_size_, stream_);
-  bytes_read_ += got;
-  if (got == 0 && std::ferror(stream_)) error_ = std::strerror(errno != 0 ? errno : EIO);
-  return got;
+bool RowBlocks::read(std::string_view& text) {
+  while (!ended_) {
+    const std::size_t got = std::fread(buffer_.get(), 1, block_size_, stream_);
+    bytes_read_ += got;
+    if (got == 0) {
+      if (std::ferror(stream_)) {
+        error_ = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+      }
+      ended_ = true;
+      text = decoder_.finish(decoded_);
+    } else {
+      text = decoder_.decode({buffer_.get(), got}, decoded_);
+    }
+    if (!decoder_.error().empty()) {
+      // Named by the line the fault is on.
+      bool after_cr = after_cr_;
+      error_line_ = carry_line_ + count_line_ends(carry_, after_cr) + count_line_ends(text, after_cr);
+      error_ = decoder_.error();
+      return false;
+    }
+    if (!text.empty()) return true;
+  }
+  return false;
 }
 
 bool RowBlocks::next(RowBlock& block) {
   for (;;) {
-    const std::size_t got = read();
-    if (got == 0) {
+    std::string_view bytes;
+    if (!read(bytes)) {
       if (carry_.empty() || !error_.empty()) return false;
       // The last line, without its line end.
       block.bytes.swap(carry_);
@@ -48,9 +65,6 @@ bool RowBlocks::next(RowBlock& block) {
       block.on_its_own = !quoted_;
       return true;
     }
-    std::string_view bytes(buffer_.get(), got);
-    if (first_ && bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
-    first_ = false;
     if (quoted_ || bytes.find('"') != std::string_view::npos) {
       quoted_ = true;
       block.bytes.assign(carry_);

@@ -71,7 +71,7 @@ class Run {
     if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
     result_.all = all_.take();
     for (std::size_t g = 0; g < groups_.size(); ++g)
-      for (auto& [value, builder] : groups_[g]) result_.groups.push_back({options_.group_by[g], value, builder.take()});
+      for (auto& [value, builder] : groups_[g]) result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.take()});
     return SeriesStatus::ok;
   }
 
@@ -87,13 +87,15 @@ class Run {
     return false;
   }
 
-  bool read_file(const std::string& file) {
+  bool read_file(const std::string& path) {
+    // Named in every output as valid UTF-8, whatever bytes the name holds.
+    const std::string file = valid_utf8(path);
     std::FILE* stream = stdin;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
-    if (file != "-") {
+    if (path != "-") {
       struct stat info {};
-      if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(file + ": is a folder");
-      stream = std::fopen(file.c_str(), "rb");
+      if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(file + ": is a folder");
+      stream = std::fopen(path.c_str(), "rb");
       if (stream == nullptr) return fail(file + ": " + std::strerror(errno));
       owner.reset(stream);
     }
@@ -110,7 +112,7 @@ class Run {
     CsvError error = read_blocks(stream, before);
     finish_batches();
     if (!error) error = block_error_;
-    done_bytes_ = before + size_of(file).value_or(0);
+    done_bytes_ = before + size_of(path).value_or(0);
     if (error) return fail(located(file, error));
     if (header_problem_) return fail(located(file, header_problem_));
     if (!have_header_) return fail(file + ": empty file");
@@ -122,7 +124,7 @@ class Run {
   // is known; the header's block and the pieces after a quote are parsed
   // here, in order, and their rows batched.
   CsvError read_blocks(std::FILE* stream, std::uint64_t before) {
-    RowBlocks blocks(stream);
+    RowBlocks blocks(stream, RowBlocks::default_block_size, options_.encoding);
     RowBlock block;
     std::unique_ptr<CsvParser> rest;
     const RecordHandler here = [this](const CsvRecord& record) { return take(record); };
@@ -141,7 +143,7 @@ class Run {
         submit(std::move(batch));
       }
     }
-    if (!blocks.error().empty()) return {0, blocks.error()};
+    if (!blocks.error().empty()) return {blocks.error_line(), blocks.error()};
     if (rest && !stopped_) return rest->finish();
     return {};
   }
@@ -165,7 +167,7 @@ class Run {
     for (const std::string& name : options_.group_by) {
       auto column = find_column(header_, name);
       if (!column) {
-        header_problem_ = {0, "no column \"" + name + "\" to group by"};
+        header_problem_ = {0, "no column \"" + valid_utf8(name) + "\" to group by"};
         return false;
       }
       group_index_.push_back(*column);

@@ -17,6 +17,7 @@
 
 #include "series/series_case.h"
 #include "series/summary.h"
+#include "series/text_encoding.h"
 
 namespace voran::series {
 
@@ -24,6 +25,7 @@ struct SeriesOptions {
   std::vector<std::string> files;     // "-" is standard input
   std::vector<std::string> group_by;  // column names, each a grouping of its own
   bool strict = false;                // a rejected row is an error
+  Encoding encoding = Encoding::automatic;
   // Threads that parse and take the rows beside the one that reads the
   // file; 0 does it all on the reading thread, -1 one thread a core. The
   // figures are the same whatever the number.

@@ -2,50 +2,20 @@
 // error, and the exit status, for a clean run, rejected rows, --strict,
 // unusable input and a bad command line; the progress bar only on a terminal.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "series/series_program.h"
 
 namespace voran::series {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string header = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\n";
 const std::string good_row = "42.5,10,43.5,43.0,15,43.25,120\n";
 
-class SeriesCommand : public testing::Test {
- protected:
-  fs::path folder = fs::temp_directory_path() / ("series_command_" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string write(const std::string& name, const std::string& content) {
-    std::ofstream(folder / name, std::ios::binary) << content;
-    return (folder / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static std::string program() { return (fs::path(std::getenv("VORAN_BUILD_DIR")) / "voran-series").string(); }
-
-  // Runs the program with the arguments (already quoted for the shell);
-  // out and err hold what it wrote.
-  int run(const std::string& arguments) {
-    const std::string line = "'" + program() + "' " + arguments + " >'" + (folder / "out").string() + "' 2>'" +
-                             (folder / "err").string() + "'";
-    const int status = std::system(line.c_str());
-    out = read(folder / "out");
-    err = read(folder / "err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string out, err;
-};
+using SeriesCommand = SeriesProgram;
 
 TEST_F(SeriesCommand, RejectedRowsAreListedAndTheSummaryGoesOn) {
   const std::string file = write("series.csv", header + good_row + "29.9,10,43.5,43.0,15,43.25,120\n" + good_row);
