@@ -36,9 +36,9 @@ namespace {
 using namespace voran::series;
 
 constexpr const char* usage =
-    "Usage: voran-series [--group-by COLUMN]... [--json FILE] [--cases FILE] [--polygon] [--plot DIR [--format png,svg]]\n"
-    "                    [--plot-groups N] [--report FILE.pdf [--paper a4|letter]] [--open] [--strict]\n"
-    "                    [FILE...]\n"
+    "Usage: voran-series [--group-by COLUMN]... [--max-groups N] [--json FILE] [--cases FILE] [--polygon]\n"
+    "                    [--plot DIR [--format png,svg]] [--plot-groups N] [--report FILE.pdf [--paper a4|letter]]\n"
+    "                    [--open] [--encoding NAME] [--column NAME=HEADER]... [--columns FILE] [--strict] [FILE...]\n"
     "Try 'voran-series --help' for more.\n";
 
 // A progress bar is worth drawing from this many bytes of input on.
@@ -136,6 +136,14 @@ int run(int argc, char** argv) {
                  "Also summarise each group of rows sharing a value of COLUMN (repeatable: one grouping per column)")
       ->allow_extra_args(false)  // one COLUMN a time: the FILEs after it are files
       ->option_text("COLUMN");
+  app.add_option("--max-groups", options.max_groups,
+                 "At most N groups in a grouping (1000 by default); a column with more values is an error")
+      ->check([](const std::string& text) {
+        const bool whole = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return whole && text.find_first_not_of('0') != std::string::npos ? std::string()
+                                                                          : "not a whole number of 1 or more: " + text;
+      })
+      ->option_text("N");
   app.add_option("--json", json_path, "Write every figure as JSON to FILE (- for standard output)")->option_text("FILE");
   app.add_option("--cases", cases_path, "Write one CSV row per used case to FILE (- for standard output)")
       ->option_text("FILE");
@@ -181,6 +189,15 @@ int run(int argc, char** argv) {
         return encoding_named(name) ? std::string() : "not an encoding: " + name + " (auto, utf-8, windows-1252, utf-16)";
       })
       ->option_text("NAME");
+  std::vector<std::string> column_mappings;
+  std::string columns_file;
+  app.add_option("--column", column_mappings,
+                 "Read column NAME (pre_k1, ..., wound, pre_axis2, post_axis2) from the header column HEADER "
+                 "(any letter case; repeatable)")
+      ->allow_extra_args(false)
+      ->option_text("NAME=HEADER");
+  app.add_option("--columns", columns_file, "Read such NAME=HEADER mappings, one a line, from FILE")
+      ->option_text("FILE");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
   app.set_version_flag("--version", version);
 
@@ -215,6 +232,16 @@ int run(int argc, char** argv) {
     options.files.push_back(log);
   }
   options.encoding = *encoding_named(encoding_name);
+  // A file's mappings first, so that one given on the command line wins.
+  std::string mapping_problem;
+  if (!columns_file.empty()) mapping_problem = options.columns.add_file(columns_file);
+  for (const std::string& mapping : column_mappings)
+    if (mapping_problem.empty() && !(mapping_problem = options.columns.add(mapping)).empty())
+      mapping_problem = "--column " + mapping + ": " + mapping_problem;
+  if (!mapping_problem.empty()) {
+    std::fprintf(stderr, "voran-series: %s\n", mapping_problem.c_str());
+    return 2;
+  }
   // The pictures draw the polygon and every case: the summary keeps them.
   if (!plot_folder.empty() || !report_path.empty()) options.summary.polygon = true;
   // A closed pipe is a write error with its reason, not a silent end.

@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "calculator/case_fields.h"
 #include "series/case_batches.h"
+#include "series/column_names.h"
 #include "series/csv_source.h"
 #include "series/row_blocks.h"
 
@@ -20,20 +22,19 @@ namespace voran::series {
 
 namespace {
 
-std::string lowercase_trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+// Where the header holds key: none, one or more positions.
+std::vector<std::size_t> positions_of(const std::vector<std::string>& header, const std::string& key) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (header[i] == key) found.push_back(i);
+  return found;
 }
 
-std::optional<std::size_t> find_column(const std::vector<std::string>& header, std::string_view name) {
-  const std::string wanted = lowercase_trimmed(name);
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (header[i] == wanted) return i;
-  return std::nullopt;
+// "a, b, c".
+std::string joined(const std::vector<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) (list += list.empty() ? "" : ", ") += text;
+  return list;
 }
 
 using Groups = std::map<std::string, SummaryBuilder, std::less<>>;
@@ -53,7 +54,7 @@ class Run {
  public:
   Run(const SeriesOptions& options, SeriesResult& result, std::string& message, const SeriesListener& listener)
       : options_(options), result_(result), message_(message), listener_(listener), all_(options.summary),
-        groups_(options.group_by.size()), workers_(workers_for(options.workers)) {}
+        groups_(options.group_by.size()), too_many_(options.group_by.size()), workers_(workers_for(options.workers)) {}
 
   SeriesStatus go() {
     // Progress needs the end of every input: one of unknown size (a pipe, a
@@ -68,6 +69,14 @@ class Run {
     }
     for (const std::string& file : options_.files)
       if (!read_file(file)) return SeriesStatus::input_error;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      if (too_many_[g].empty()) continue;
+      const std::string count = std::to_string(too_many_[g].size());
+      message_ = "--group-by " + valid_utf8(options_.group_by[g]) + ": " + count +
+                 " different values, more groups than --max-groups " + std::to_string(options_.max_groups) +
+                 " allows (--max-groups " + count + " summarises them all)";
+      return SeriesStatus::input_error;
+    }
     if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
     result_.all = all_.take();
     for (std::size_t g = 0; g < groups_.size(); ++g)
@@ -148,30 +157,47 @@ class Run {
     return {};
   }
 
+  // The position of the column whose header text is key; a column named
+  // twice is a problem (which of the two is meant?), and so is one missing
+  // when required.
+  std::optional<std::size_t> column_at(const std::string& key, const std::string& shown) {
+    const std::vector<std::size_t> found = positions_of(header_, key);
+    if (found.size() > 1 && !header_problem_)
+      header_problem_.reason = "two columns named \"" + shown + "\" (columns " + std::to_string(found[0] + 1) + " and " +
+                        std::to_string(found[1] + 1) + ")";
+    if (found.empty()) return std::nullopt;
+    return found.front();
+  }
+
   bool take_header(const CsvRecord& record) {
     have_header_ = true;
     if (record.flaw != nullptr) {
       header_problem_ = {record.line, record.flaw};
       return false;
     }
-    for (std::string_view name : record.fields) header_.push_back(lowercase_trimmed(name));
-    for (std::size_t i = 0; i < reading_columns.size(); ++i) {
-      auto column = find_column(header_, reading_columns[i]);
-      if (!column) {
-        header_problem_ = {0, "no column \"" + std::string(reading_columns[i]) + "\""};
-        return false;
-      }
-      reading_index_[i] = *column;
+    std::vector<std::string> texts;
+    for (std::string_view name : record.fields) {
+      header_.push_back(header_key(name));
+      texts.push_back(std::string(name));
     }
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < reading_columns.size(); ++i) {
+      const std::string shown = options_.columns.text_of(reading_columns[i]);
+      auto column = column_at(options_.columns.key_of(reading_columns[i]), shown);
+      const bool mapped = shown != reading_columns[i];
+      if (!column) missing.push_back("\"" + shown + "\"" + (mapped ? " for " + std::string(reading_columns[i]) : ""));
+      else reading_index_[i] = *column;
+    }
+    if (!missing.empty() && !header_problem_)
+      header_problem_.reason = (missing.size() == 1 ? "no column " : "no columns ") + joined(missing) +
+                        " (the header holds: " + joined(texts) + ")";
     group_index_.clear();
     for (const std::string& name : options_.group_by) {
-      auto column = find_column(header_, name);
-      if (!column) {
-        header_problem_ = {0, "no column \"" + valid_utf8(name) + "\" to group by"};
-        return false;
-      }
-      group_index_.push_back(*column);
+      auto column = column_at(header_key(name), valid_utf8(name));
+      if (!column && !header_problem_) header_problem_.reason = "no column \"" + valid_utf8(name) + "\" to group by";
+      group_index_.push_back(column.value_or(0));
     }
+    if (header_problem_) return false;
     layout_ = {header_.size(), reading_index_, group_index_};
     return true;
   }
@@ -263,7 +289,18 @@ class Run {
     all_.add(taken.vectors, magnitudes);
     for (std::size_t g = 0; g < group_index_.size(); ++g) {
       const std::string_view value = batch.group_cell(row, g);
+      if (!too_many_[g].empty()) {
+        too_many_[g].emplace(value);
+        continue;
+      }
       auto found = groups_[g].find(value);
+      if (found == groups_[g].end() && groups_[g].size() == options_.max_groups) {
+        // Beyond the limit only the values are counted, for the message.
+        for (const auto& kept : groups_[g]) too_many_[g].insert(kept.first);
+        too_many_[g].emplace(value);
+        groups_[g].clear();
+        continue;
+      }
       if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), SummaryBuilder(options_.summary)).first;
       found->second.add(taken.vectors, magnitudes);
     }
@@ -275,6 +312,7 @@ class Run {
   const SeriesListener& listener_;
   SummaryBuilder all_;
   std::vector<Groups> groups_;
+  std::vector<std::unordered_set<std::string>> too_many_;  // the values of a grouping past --max-groups
   BatchWorkers workers_;
   std::unique_ptr<RowBatch> filling_;
   std::deque<std::unique_ptr<RowBatch>> in_flight_;

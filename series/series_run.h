@@ -1,12 +1,13 @@
 // series_run: a series from its files to its figures. Reads each file's
-// header (the seven reading columns by name, any case and order; other
-// columns kept for grouping), takes every row as the calculator would, lists
+// header (the seven reading columns by name or by the table's own names for
+// them, any case and order, none twice; other columns kept for grouping), takes every row as the calculator would, lists
 // the rows it cannot take with file, line, column and reason, and builds the
 // summary of all cases and of each group of each grouping column. The file
 // is cut into blocks that worker threads parse and take while it is read;
 // the cases are summed in row order.
 //
-// Needs: csv_source, row_blocks, case_batches, series_case, summary.
+// Needs: csv_source, row_blocks, case_batches, column_names, series_case,
+// summary.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "series/column_names.h"
 #include "series/series_case.h"
 #include "series/summary.h"
 #include "series/text_encoding.h"
@@ -24,8 +26,12 @@ namespace voran::series {
 struct SeriesOptions {
   std::vector<std::string> files;     // "-" is standard input
   std::vector<std::string> group_by;  // column names, each a grouping of its own
+  // More groups than this in one grouping is an input error: a column of
+  // patient numbers gives a summary for each and every row.
+  std::size_t max_groups = 1000;
   bool strict = false;                // a rejected row is an error
   Encoding encoding = Encoding::automatic;
+  ColumnNames columns;                // the table's own names for the columns read
   // Threads that parse and take the rows beside the one that reads the
   // file; 0 does it all on the reading thread, -1 one thread a core. The
   // figures are the same whatever the number.

@@ -31,6 +31,13 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 }
 
 TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
+  const std::string row = "Weber,42.5,10,43.5,43.0,15,43.25,120\n";
+  const std::string device_header = "Surgeon,K1 pre,Axis pre,K2 pre,K1 post,Axis post,K2 post,Incision\n";
+  const std::string mapping = write("device.columns",
+                                    "# the device's export\npre_k1 = k1 PRE\npre_axis1=Axis pre\npre_k2=K2 pre\n\n"
+                                    "post_k1=K1 post\npost_axis1=Axis post\npost_k2=K2 post\nwound=Incision\n");
+  const std::string json = (folder / "groups.json").string();  // never written
+  const std::string three_surgeons = header + row + "Roth" + row.substr(5) + "Vogt" + row.substr(5);
   const std::string utf8_row = "M\xC3\xBCller,42.5,10,43.5,43.0,15,43.25,120\n";
   const std::string windows_row = "M\xFCller,42.5,10,43.5,43.0,15,43.25,120\n";
   const std::string utf16 = std::string("\xFF\xFE", 2) + [&] {
@@ -49,6 +56,30 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
        "voran-series: FILE: line 3: not valid UTF-8 (byte 0xFC), though the lines before it are: --encoding "
        "windows-1252 reads the file as a Windows one\n",
        ""},
+      {"a column twice", "pre_k1," + header + row.substr(0, row.size() - 1) + ",1\n", "", 2,
+       "voran-series: FILE: two columns named \"pre_k1\" (columns 1 and 3)\n", ""},
+      {"no reading columns", "date,patient,k1\n2026-01-01,7,43\n", "", 2,
+       "voran-series: FILE: no columns \"pre_k1\", \"pre_axis1\", \"pre_k2\", \"post_k1\", \"post_axis1\", "
+       "\"post_k2\", \"wound\" (the header holds: date, patient, k1)\n",
+       ""},
+      {"a device's own names", device_header + row, "--columns '" + mapping + "'", 0, "", "1 rows read, 1 used, 0 rejected"},
+      {"a mapping on the command line wins", device_header + row, "--columns '" + mapping + "' --column ' PRE_K1=Kx'",
+       2,
+       "voran-series: FILE: no column \"Kx\" for pre_k1 (the header holds: Surgeon, K1 pre, Axis pre, K2 pre, K1 post, "
+       "Axis post, K2 post, Incision)\n",
+       ""},
+      {"a column that is not read", device_header + row, "--column pre_k9=x", 2,
+       "voran-series: --column pre_k9=x: no column \"pre_k9\" to map (the columns are pre_k1, pre_axis1, pre_k2, "
+       "post_k1, post_axis1, post_k2, wound, pre_axis2, post_axis2)\n",
+       ""},
+      {"two columns from one", device_header + row, "--columns '" + mapping + "' --column 'post_k1= K1 PRE'", 2,
+       "voran-series: --column post_k1= K1 PRE: pre_k1 and post_k1 both map to \"K1 PRE\"\n", ""},
+      {"more groups than allowed", three_surgeons, "--group-by Surgeon --max-groups 2 --json '" + json + "'", 2,
+       "voran-series: --group-by Surgeon: 3 different values, more groups than --max-groups 2 allows (--max-groups 3 "
+       "summarises them all)\n",
+       ""},
+      {"as many groups as allowed", three_surgeons, "--group-by surgeon --max-groups 3", 0, "",
+       "surgeon = Vogt (n = 1)"},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -58,9 +89,10 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
     replace_all(err_expected, "FILE", file);
     EXPECT_EQ(err, err_expected);
     if (!c.out.empty()) {
-      EXPECT_NE(out.find("\n" + c.out + "\n"), std::string::npos) << out;
+      EXPECT_NE(("\n" + out).find("\n" + c.out + "\n"), std::string::npos) << out;
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(json));
 }
 
 // The JSON of a Windows file, read by Python's JSON reader from strict UTF-8.

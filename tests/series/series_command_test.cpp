@@ -41,7 +41,8 @@ TEST_F(SeriesCommand, UnusableInputAndBadCommandLinesEndWithStatusTwo) {
   EXPECT_EQ(out, "");
   const std::string no_wound = write("no_wound.csv", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n1,2,3,4,5,6\n");
   EXPECT_EQ(run("'" + no_wound + "'"), 2);
-  EXPECT_EQ(err, "voran-series: " + no_wound + ": no column \"wound\"\n");
+  EXPECT_EQ(err, "voran-series: " + no_wound +
+                     ": no column \"wound\" (the header holds: pre_k1, pre_axis1, pre_k2, post_k1, post_axis1, post_k2)\n");
 
   for (const char* arguments : {"--fast x.csv", "--json", "--paper a5 x.csv"}) {
     SCOPED_TRACE(arguments);

@@ -137,7 +137,7 @@ TEST_F(SeriesRun, FilesThatGiveNoSeriesStopWithAOneLineMessage) {
       {"header only", header, ": no usable case"},
       {"no row usable", header + "4x,10,43.5,43.0,15,43.25,120\n", ": no usable case"},
       {"missing column", "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2\n42.5,10,43.5,43.0,15,43.25\n",
-       ": no column \"wound\""},
+       ": no column \"wound\" (the header holds: pre_k1, pre_axis1, pre_k2, post_k1, post_axis1, post_k2)"},
       // Not two cases summed as if they were all: the rest of the file is in the open quote.
       {"quote never closed", "incision," + header + "nasal," + good_row + "nasal," + good_row + "\"temporal," +
                                  good_row + "nasal," + good_row + "nasal," + good_row,
