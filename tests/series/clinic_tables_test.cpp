@@ -51,9 +51,9 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
       {"Windows-1252 asked", header + "\xC3\xBC" + windows_row.substr(2), "--encoding windows-1252 --group-by surgeon",
        0, "", "surgeon = \xC3\x83\xC2\xBC" "ller (n = 1)"},
       {"UTF-8 asked of a Windows file", header + windows_row, "--encoding utf-8", 2,
-       "voran-series: FILE: line 2: not valid UTF-8 (byte 0xFC)\n", ""},
+       "voran-series: FILE:2: not valid UTF-8 (byte 0xFC)\n", ""},
       {"UTF-8, then a Windows row", header + utf8_row + windows_row, "", 2,
-       "voran-series: FILE: line 3: not valid UTF-8 (byte 0xFC), though the lines before it are: --encoding "
+       "voran-series: FILE:3: not valid UTF-8 (byte 0xFC), though the lines before it are: --encoding "
        "windows-1252 reads the file as a Windows one\n",
        ""},
       {"a column twice", "pre_k1," + header + row.substr(0, row.size() - 1) + ",1\n", "", 2,

@@ -15,6 +15,8 @@ namespace {
 const std::string header = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound\n";
 const std::string good_row = "42.5,10,43.5,43.0,15,43.25,120\n";
 
+namespace fs = std::filesystem;
+
 using SeriesCommand = SeriesProgram;
 
 TEST_F(SeriesCommand, RejectedRowsAreListedAndTheSummaryGoesOn) {
