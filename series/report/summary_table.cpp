@@ -61,7 +61,7 @@ Table summary_table(const series::SeriesResult& result, const std::vector<bool>&
   for (std::size_t i = 0; i < result.groups.size(); ++i) {
     const series::GroupSummary& g = result.groups[i];
     const bool marked = i < pictured.size() && !pictured[i];
-    table.rows.push_back(row(g.column + " = " + g.value + (marked ? no_pictures_mark : ""), g.summary));
+    table.rows.push_back(row(g.column + " = " + series::shown_value(g.value) + (marked ? no_pictures_mark : ""), g.summary));
   }
   return table;
 }
