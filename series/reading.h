@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +34,23 @@ class ReadingCache {
 
  private:
   // Open addressing over a power-of-two table: a series repeats the same few
-  // hundred texts, and a lookup is most of the work of taking a row.
+  // hundred texts, and a lookup is most of the work of taking a row. A text
+  // of up to 8 bytes (nearly every reading) is kept as one 64-bit word beside
+  // its length, so that a lookup hashes and compares integers; a longer one
+  // is kept whole in long_texts_.
   struct Slot {
-    std::string text;
+    std::uint64_t word = 0;       // the first 8 bytes, zero-padded
+    std::uint32_t length = 0;
+    std::uint32_t long_text = 0;  // index into long_texts_ when length > 8
     Reading reading;
     bool used = false;
   };
   // A series of unique texts stops adding beyond this many.
   static constexpr std::size_t max_entries = 1 << 16;
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
+  std::vector<std::string> long_texts_;
   std::size_t entries_ = 0;
+  std::size_t slot_of(const Slot& slot) const;
   void grow();
 };
 

@@ -34,7 +34,9 @@ TEST(SeriesCase, ReadingsAreExactlyTheTextsTheEditorKeeps) {
   const std::vector<std::string> texts{
       "43.25", "42.5", "-7", "1.5e3", "5.", "-.5", "&H2A", "0", "180", "1E38", "1E39", "3.4028235E38",
       "1E42", "1E4294967296", "1e-45", "1.0000001", "123456789.5", "43.2x", "4 3", "+4", "--4", ".",
-      "1e", "1e+", "1D3", "\"43\"", "43,5", std::string(300, '1'), "4\t3"};
+      "1e", "1e+", "1D3", "\"43\"", "43,5", std::string(300, '1'), "4\t3",
+      // Texts alike in their first eight bytes or but for a trailing NUL.
+      std::string("4\0", 2), "4", "42.12345", "42.123456", "42.123457", std::string("42.12345\0", 9)};
   ReadingCache cache;
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
