@@ -110,7 +110,9 @@ CaseMagnitudes magnitudes_of(const CaseVectors& c) {
   return {magnitude_of(c.pre), magnitude_of(c.sia), magnitude_of(c.wound_sia), magnitude_of(c.post)};
 }
 
-void VectorMoments::add(Vec2 v, double r) {
+// The vector by reference: one passed in two registers was stored and
+// reloaded as one piece, a stall on every call.
+void VectorMoments::add(const Vec2& v, double r) {
   ++n;
   const double count = static_cast<double>(n);
   const double dx = v.x - mean_x;

@@ -127,7 +127,7 @@ struct VectorMoments {
   double m2_x = 0, m2_y = 0, c_xy = 0, m2_r = 0;
   std::array<std::size_t, 8> at_most{};  // cases with magnitude within each limit
   void add(Vec2 v) { add(v, magnitude_of(v)); }
-  void add(Vec2 v, double magnitude);  // magnitude: magnitude_of(v)
+  void add(const Vec2& v, double magnitude);  // magnitude: magnitude_of(v)
   void merge(const VectorMoments& other);
 };
 
