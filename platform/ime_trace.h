@@ -7,8 +7,13 @@
 //                                 feedback bits: 1 reverse, 2 underline, 4 highlight)
 //   done                          the composition ended
 //   commit TEXT                   text committed
-//   key press|release KEYCODE taken|passed|late
-//                                 a key event and what became of it
+//   key press|release KEYCODE WHAT TIME
+//                                 a key event and what became of it: passed to
+//                                 the window, taken by the input method, held
+//                                 (a release whose press the input method has),
+//                                 late (handed back by the server afterwards)
+//   server up|server gone         the input method was opened, or its server died
+//   server awaited|server listed  waiting for a server to list itself; one did
 // Texts are UTF-8.
 //
 // Needs: POSIX stdio.

@@ -56,6 +56,19 @@ void handle_first_event() {
   }
 }
 
+// Handles up to count queued events; true when there was one.
+bool handle_queued_events(std::int32_t count) {
+  if (composition_state.load() != 0 && font == nullptr && !font_tried) open_composition_font();
+  bool handled = false;
+  for (; count > 0 && InputMethod_GetEventNumber() > 0; --count) {
+    SDL_FillRect(overlay, nullptr, 0xFFFFFFFF);
+    handle_first_event();
+    InputMethod_MoveNextEvent();
+    handled = true;
+  }
+  return handled;
+}
+
 }  // namespace
 
 void start_input_method() {
@@ -71,15 +84,16 @@ void start_input_method() {
 
 void input_method_event_pass() {
   deliver_input_method_messages();
-  if (composition_state.load() != 0 && font == nullptr && !font_tried) open_composition_font();
-  if (InputMethod_GetEventNumber() == 0) return;
-  SDL_FillRect(overlay, nullptr, 0xFFFFFFFF);
-  handle_first_event();
-  InputMethod_MoveNextEvent();
+  if (!handle_queued_events(1)) return;
   // Wakes a waiting event loop; the event pass ignores it.
   SDL_Event expose{};
   expose.type = SDL_VIDEOEXPOSE;
   SDL_PushEvent(&expose);
+}
+
+void input_method_catch_up() {
+  if (overlay == nullptr) return;
+  handle_queued_events(InputMethod_GetEventNumber());
 }
 
 bool present_input_method_overlay(SDL_Surface* window) {

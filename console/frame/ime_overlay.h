@@ -2,7 +2,8 @@
 // it makes the 2048 x 32 overlay surface and starts the input-method library;
 // in every event pass it opens the composition font once a composition begins
 // and handles one queued composition event (a change is drawn into the
-// overlay, a committed text is typed into the keyboard translation); the
+// overlay, a committed text is typed into the keyboard translation), and all
+// of them before a key is handed on; the
 // presenting step copies the drawn composition to the window's top right
 // corner. All on the main thread.
 //
@@ -30,6 +31,12 @@ void start_input_method();
 
 // Once per event pass, before the lock keys are synchronised.
 void input_method_event_pass();
+
+// Before the event pass hands a key to the keyboard: every queued composition
+// event is handled, so that a text committed before the key was read is
+// typed before it (a fast typist's Enter right after a commit ends the line
+// with the text in it).
+void input_method_catch_up();
 
 // present_frame, after the page is in the window surface: copies the drawn
 // composition to the top right corner. True while a composition is shown.

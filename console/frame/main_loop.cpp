@@ -42,7 +42,11 @@ void event_pass() {
   input_method_event_pass();
   sync_lock_keys();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle_event(event);
+  while (SDL_PollEvent(&event)) {
+    // A text the input method committed before this key was read goes first.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) input_method_catch_up();
+    handle_event(event);
+  }
 }
 
 }  // namespace

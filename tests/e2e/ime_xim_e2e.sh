@@ -11,6 +11,7 @@
 # named but not running, the input method changes nothing.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/ime_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ime_form_lib.sh"
 source "$VORAN_SOURCE_DIR/scripts/windows_folder.sh"
 
 voran=$VORAN_BUILD_DIR/voran
@@ -18,7 +19,7 @@ expected=$VORAN_SOURCE_DIR/tests/e2e/expected
 out=$E2E_OUT/ime_xim
 [ -x "$voran" ] || fail "no $voran: build first"
 command -v uim-xim >/dev/null || fail "no uim-xim: install uim-xim and uim-anthy (./scripts/test does)"
-rm -rf "$out/windows" "$out/voran-home" "$out"/expected_*.png "$out/trace.txt"
+rm -rf "$out/windows" "$out/voran-home" "$out"/expected_*.png "$out"/trace*.txt
 mkdir -p "$out/windows" "$out/voran-home"
 own_home "$out/home"
 trace=$out/trace.txt
@@ -28,6 +29,7 @@ vlgothic=/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
 [ -f "$vlgothic" ] || fail "no $vlgothic: install fonts-vlgothic"
 ln -sfn "$vlgothic" "$out/windows/fonts/cyberbit.ttf"
 title="Voranetics \\(VORAN\\)"
+LANG_OF_TEST=ja_JP.UTF-8
 
 # The server and the calculator share a Japanese UTF-8 locale, compiled into
 # the test's own folder (the machine's locales are left alone).
@@ -65,85 +67,6 @@ stop_server() {
   wait "$SERVER_PID" 2>/dev/null || true
   SERVER_PID=""
   xprop -root -remove XIM_SERVERS
-}
-
-# start_voran [env assignments...]: starts the calculator, waits for the form.
-start_voran() {
-  env HOME="$out/voran-home" SYSTEMROOT="$out/windows" WinDir="$out/windows" LANG=ja_JP.UTF-8 "$@" \
-    "$voran" >"$out/voran.out" 2>"$out/voran.err" &
-  VORAN_PID=$!
-  WIN=$(wait_for_window "$title" 15) || fail "no window titled '$title'"
-  xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
-  wait_until 20 page_matches "$expected/calculator_form.png" || fail "the form did not appear ($*): see $out/shot.png"
-}
-
-# page_matches PICTURE: the window, captured into $out/shot.png, is PICTURE
-# but for the overlay's corner (the bar that a finished composition leaves).
-corner="rectangle 806,0 869,31"
-page_matches() {
-  import -window "$WIN" "$out/shot.png" 2>/dev/null || return 1
-  local masked
-  masked=$out/expected_$(basename "$1")
-  [ -e "$masked" ] || convert "$1" -fill black -draw "$corner" "$masked" || return 1
-  local differing
-  differing=$(convert "$out/shot.png" -fill black -draw "$corner" png:- |
-              compare -metric AE - "$masked" null: 2>&1 >/dev/null) || true
-  [ "$differing" = 0 ]
-}
-
-# end_voran: Esc ends the calculator with status 0.
-end_voran() {
-  xdotool key Escape
-  wait_until 5 bash -c "! kill -0 $VORAN_PID 2>/dev/null" || fail "$1: Esc did not end the calculator"
-  local status=0
-  wait "$VORAN_PID" || status=$?
-  VORAN_PID=""
-  [ "$status" = 0 ] || fail "$1: exit status $status"
-}
-
-worked_example=(42.5 10 43.5 43.0 15 43.25 120)
-
-# lit_pixels: how many light pixels the page has below the overlay (the
-# editor's blinking bar is 20 of them).
-lit_pixels() {
-  import -window "$WIN" "$out/lit.png" 2>/dev/null || return 1
-  convert "$out/lit.png" -crop 870x568+0+32 +repage -colorspace gray -threshold 50% -format '%[fx:round(mean*w*h)]' info:
-}
-lit_more_than() {
-  local lit
-  lit=$(lit_pixels) || return 1
-  [ "$lit" -gt "$1" ]
-}
-
-# type_through_the_input_method: the worked example, each reading typed,
-# made full width (F9), committed, then Enter for the line; the report.
-type_through_the_input_method() {
-  local reading
-  for reading in "${worked_example[@]}"; do
-    xdotool type --delay 80 "$reading"
-    xdotool key F9
-    # The whole reading is the target, the caret's bar after it.
-    wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "$1, $reading: not made full width: $ROW"
-    local before
-    before=$(lit_pixels)
-    xdotool key Return
-    wait_until 10 overlay_is '^w:1?[0-9]$' || fail "$1, $reading: not committed: $ROW"
-    # The committed text is typed a little later than the overlay clears:
-    # the line editor shows it before Enter ends the line.
-    wait_until 10 lit_more_than $((before + 40)) || fail "$1, $reading: the committed text was not typed"
-    xdotool key Return
-  done
-  wait_until 20 page_matches "$expected/calculator_report.png" || fail "$1: the report differs from the expected page"
-}
-
-# type_plainly: the worked example typed as plain keys; the report.
-type_plainly() {
-  local reading
-  for reading in "${worked_example[@]}"; do
-    xdotool type --delay 60 "$reading"
-    xdotool key Return
-  done
-  wait_until 20 page_matches "$expected/calculator_report.png" || fail "$1: the report differs from the expected page"
 }
 
 # --- A conversion in the overlay, then committed. ---
@@ -204,8 +127,44 @@ type_through_the_input_method "through the input method"
 cp "$out/shot.png" "$out/report.png"
 end_voran "through the input method"
 
-# --- The server goes away in the middle of a composition. ---
-start_voran XMODIFIERS=@im=uim
+# --- Focus leaves in the middle of a composition and comes back. ---
+# The server keeps the composition or commits it, as it decides; either
+# way the reading is typed once: the worked example comes out exact.
+start_voran XMODIFIERS=@im=uim VORAN_IME_TRACE="$out/trace_focus.txt"
+xdotool key shift+space
+xdotool type --delay 80 42.5
+xdotool key F9
+wait_until 10 overlay_is '^b:[0-9]+ w:1?[0-9]$' || fail "focus: 42.5 not made full width: $ROW"
+before=$(lit_pixels)
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus --sync "$root" 2>/dev/null || xdotool windowfocus "$root"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+# Still composing: Enter commits it.
+if overlay_is '^b:'; then xdotool key Return; fi
+wait_until 10 lit_more_than $((before + 40)) || fail "focus: the reading was not typed after the focus came back"
+xdotool key Return
+xdotool key shift+space  # the engine's switch: off, for plain typing
+full_example=("${worked_example[@]}")
+worked_example=("${full_example[@]:1}")
+type_plainly "after the focus came back"
+worked_example=("${full_example[@]}")
+end_voran "after the focus came back"
+
+# --- Without a window manager: focus follows the pointer, no focus is set. ---
+launch_voran XMODIFIERS=@im=uim
+xdotool mousemove --window "$WIN" 400 300
+wait_until 20 page_matches "$expected/calculator_form.png" || fail "pointer focus: the form did not appear"
+xdotool key shift+space
+xdotool type --delay 80 kyou
+wait_until 10 overlay_is '^w:([6-9][0-9]|[1-9][0-9]{2,})$' || fail "pointer focus: the keys did not reach the input method: $ROW"
+xdotool key Return
+wait_until 10 overlay_is '^w:1?[0-9]$' || fail "pointer focus: the composition was not committed: $ROW"
+# (Esc does not end the calculator while no window has the focus.)
+kill_voran
+
+# --- The server goes away in the middle of a composition, and comes back. ---
+trace=$out/trace_gone.txt
+start_voran XMODIFIERS=@im=uim VORAN_IME_TRACE="$trace"
 xdotool key shift+space
 xdotool type --delay 80 kyou
 # Three kana and the bar: wider than two kana.
@@ -213,7 +172,33 @@ wait_until 10 overlay_is '^w:([6-9][0-9]|[1-9][0-9]{2,})$' || fail "the composit
 stop_server
 wait_until 10 overlay_is '^w:1?[0-9]$' || fail "the composition did not end with its server: $ROW"
 type_plainly "after the server ended"
-end_voran "after the server ended"
+# compose_and_commit WHAT UPS: the server, newly started, is taken up
+# without a restart (the trace says so for the UPS-th time): digits compose
+# in the overlay and are committed.
+ups_are() { [ "$(grep -c '^server up' "$trace")" = "$1" ]; }
+compose_and_commit() {
+  wait_until 10 ups_are "$2" || fail "$1: the calculator did not take up the server"
+  xdotool key shift+space
+  xdotool type --delay 80 12
+  # Two digits and the bar. (On the report page the page's own top row may
+  # come first.)
+  wait_until 10 overlay_is '^(b:[0-9]+ )?w:([3-9][0-9]|[1-9][0-9]{2,})$' || fail "$1: no composition: $ROW"
+  xdotool key Return
+  wait_until 10 overlay_is '^(b:[0-9]+ )?w:1?[0-9]$' || fail "$1: the composition was not committed: $ROW"
+  grep -q '^commit ' "$trace" || fail "$1: no commit"
+}
+grep -q '^server gone' "$trace" || fail "the calculator did not see its server go"
+start_server
+compose_and_commit "the server back" 2
+kill_voran
+
+# --- A server started after the calculator. ---
+stop_server
+trace=$out/trace_late.txt
+start_voran XMODIFIERS=@im=uim VORAN_IME_TRACE="$trace"
+start_server
+compose_and_commit "a late server" 1
+kill_voran
 
 # --- An input method named but not served: the keyboard as without one. ---
 start_voran XMODIFIERS=@im=absent

@@ -128,6 +128,27 @@ TEST_F(InputMethodOverlayTest, CommittedFullWidthDigitsReachTheKeyBuffer) {
   EXPECT_EQ(input_method_overlay_width(), 0) << "nothing drawn for a commit";
 }
 
+// A key read right after a commit must meet the committed text already typed:
+// the catch-up before a key handles every queued event, not one per pass.
+TEST_F(InputMethodOverlayTest, CatchUpTypesACommitQueuedBehindChanges) {
+  place_font(sans, "cyberbit.ttf");
+  start_input_method();
+  context_.set_composition(u"ab", {3, 3}, {0, 2}, 2);
+  context_.send(platform::wm_ime_startcomposition, 0, 0);
+  context_.send(platform::wm_ime_composition, 0, composition_flags);
+  context_.set_composition(u"", {}, {}, 0);
+  context_.set_result(u"\uFF11\uFF12");
+  context_.send(platform::wm_ime_composition, 0, platform::gcs_resultstr | platform::gcs_compstr);
+  context_.send(platform::wm_ime_endcomposition, 0, 0);
+  input_method_event_pass();
+  ASSERT_GT(InputMethod_GetEventNumber(), 0) << "one event per pass leaves the commit queued";
+  EXPECT_TRUE(keystrokes().empty());
+
+  input_method_catch_up();
+  EXPECT_EQ(InputMethod_GetEventNumber(), 0);
+  EXPECT_EQ(keystrokes(), (std::vector<std::pair<int, int>>{{'1', 2}, {'2', 3}}));
+}
+
 TEST_F(InputMethodOverlayTest, TargetClauseIsDrawnAndPresentedAtTheTopRight) {
   place_font(sans, "cyberbit.ttf");
   start_input_method();
