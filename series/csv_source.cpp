@@ -119,7 +119,12 @@ CsvError CsvParser::feed(std::string_view bytes) {
         s.quote_line = s.line;  // the open quoted cell began in this line
       }
     }
-    s.line += count_line_ends({p, length}, s.after_cr);
+    // A chunk holds one line end at most, at its end (an LF, a CRLF or a
+    // bare CR): counted without going over the line again. An LF alone
+    // after a CR that ended the bytes before was counted with that CR.
+    const char last = chunk_end[-1];
+    if (last == '\r' || (last == '\n' && !(s.after_cr && length == 1))) ++s.line;
+    s.after_cr = last == '\r';
     p = chunk_end;
   }
   return {};
