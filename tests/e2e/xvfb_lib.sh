@@ -8,6 +8,11 @@ E2E_OUT=${E2E_OUT:-$VORAN_BUILD_DIR/tests/e2e/out}
 mkdir -p "$E2E_OUT"
 # The calculator keeps its cases under XDG_DATA_HOME: a test's cases stay in its output.
 export XDG_DATA_HOME=$E2E_OUT/data
+# Whatever else the programs under test or their libraries keep in a home (the
+# sound library's settings, say) stays in the test's output too, never in the
+# home of whoever runs the tests.
+export HOME=$E2E_OUT/home XDG_CONFIG_HOME=$E2E_OUT/home/.config XDG_CACHE_HOME=$E2E_OUT/home/.cache
+mkdir -p "$HOME"
 
 XVFB_PID=""
 stop_xvfb() {
