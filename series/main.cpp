@@ -111,8 +111,10 @@ voran::report::ReportFacts report_facts(const SeriesResult& result, const Series
   facts.program = version;
   facts.group_by = options.group_by;
   for (const FileCounts& f : result.files) {
-    std::string error;
-    facts.sha256.push_back(f.file == "-" ? std::nullopt : voran::report::sha256_of_file(f.file, error));
+    voran::report::ReportFacts::Digest digest;
+    if (f.file == "-") digest.why_not = "standard input is not kept";
+    else digest.sha256 = voran::report::sha256_of_file(f.file, digest.why_not);
+    facts.digests.push_back(digest);
   }
   facts.pictured = pictured;
   facts.plot_groups = plot_groups;
@@ -214,6 +216,10 @@ int run(int argc, char** argv) {
     return 2;
   }
   if (open) desktop.emplace();
+  if (open && report_path == "-") {
+    std::fprintf(stderr, "voran-series: --open cannot open a report written to standard output\n");
+    return 2;
+  }
   if (open && report_path.empty()) {
     report_path = default_report_path();
     std::error_code ignored;
@@ -338,7 +344,7 @@ int run(int argc, char** argv) {
       return 2;
     }
   }
-  if (json_path != "-" && cases_path != "-") {
+  if (json_path != "-" && cases_path != "-" && report_path != "-") {
     std::string text = text_report(result);
     const std::string left_out = groups_without_pictures_text(result, pictured, plot_groups);
     if ((!plot_folder.empty() || !report_path.empty()) && !left_out.empty()) text += "\n" + left_out;

@@ -29,9 +29,9 @@ void add_title_block(ReportLayout& layout, const series::SeriesResult& result, c
                    {{"Rejected"}, Align::right}};
   for (std::size_t i = 0; i < result.files.size(); ++i) {
     const series::FileCounts& f = result.files[i];
-    const std::optional<std::string>& digest = i < facts.sha256.size() ? facts.sha256[i] : std::nullopt;
+    const ReportFacts::Digest digest = i < facts.digests.size() ? facts.digests[i] : ReportFacts::Digest{};
     files.rows.push_back({{f.file == "-" ? "standard input" : f.file,
-                           digest ? "SHA-256 " + *digest : std::string("SHA-256 not taken (read as it came)")},
+                           digest.sha256 ? "SHA-256 " + *digest.sha256 : "no SHA-256: " + digest.why_not},
                           {plot::count_text(f.read)},
                           {plot::count_text(f.used)},
                           {plot::count_text(f.rejected)}});
