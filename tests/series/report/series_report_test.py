@@ -5,8 +5,8 @@ the fonts embedded (pdffonts), the summary's figures equal to the JSON's of
 the same run, rounded as the readable summary rounds them, and every
 rejected row listed with its line, the table's header on each of its pages
 (pdftotext), every page rendering (pdftoppm). Also: an unwritable report
-path is one line and status 2 with nothing left behind, and texts that are
-not UTF-8 come out as replacement characters."""
+path is one line and status 2 with nothing left behind, and a file name
+that is not UTF-8 comes out with a replacement character."""
 import json
 import math
 import os
@@ -84,9 +84,9 @@ def in_order(line, texts):
 def main():
     shutil.rmtree(OUT, ignore_errors=True)
     os.makedirs(OUT)
-    # A second table: rows the run rejects, enough for their table to run
-    # over a page, and a group whose name is not UTF-8.
-    bad = os.path.join(OUT, "bad rows.csv")
+    # A second table, whose name is not UTF-8: rows the run rejects, enough
+    # for their table to run over a page, and a small third group.
+    bad = os.path.join(OUT.encode(), b"bad rows \xff.csv")
     rejected_lines = []
     with open(bad, "wb") as f:
         f.write(HEADER.encode())
@@ -94,14 +94,14 @@ def main():
         for i in range(90):
             line += 1
             if i % 30 == 29:
-                f.write((GOOD + "M").encode() + b"\xfc" + b"ller\n")
+                f.write((GOOD + "Miller\n").encode())
             else:
                 f.write(("29.%d,10,44,43.5,15,43.75,180,temporal\n" % (i % 10)).encode())
                 rejected_lines.append(line)
 
     pdf = os.path.join(OUT, "report.pdf")
     js = os.path.join(OUT, "report.json")
-    # Pictures for the two largest groups: M\ufffdller's three cases have none.
+    # Pictures for the two largest groups: Miller's three cases have none.
     result = run("--group-by", "incision", "--plot-groups", "2", "--report", pdf, "--json", js, SAMPLE, bad)
     check(result.returncode == 0, "report run ended with %d: %s" % (result.returncode, result.stderr.decode()))
     data = json.loads(open(js, "rb").read().decode("utf-8", errors="replace"))
@@ -118,9 +118,10 @@ def main():
     picture_pages = [p for p, t in enumerate(texts, 1) if "Surgically induced astigmatism (SIA)" in t]
     check(len(picture_pages) == 3, "SIA plots on pages %s" % picture_pages)
     check(pages == 1 + 3 * 3 + 2, "%d pages" % pages)
-    check(not any("M\ufffdller" in t for t in texts[1:]), "pictures of the group left out")
+    check(not any("Miller" in t for t in texts[1:]), "pictures of the group left out")
+    check("bad rows \ufffd.csv" in texts[0], "the file name that is not UTF-8")
     check(result.stdout.decode("utf-8", errors="replace").endswith(
-        "No pictures for 1 of 3 groups of incision (at most 2 a grouping, --plot-groups): M\ufffdller\n"),
+        "No pictures for 1 of 3 groups of incision (at most 2 a grouping, --plot-groups): Miller\n"),
         "the readable summary does not name the group left out")
 
     # --- pdffonts: every font embedded, DejaVu Sans among them. ---
@@ -148,7 +149,7 @@ def main():
             one, two = summary_lines(s)
             check(in_order(lines[row[0]], one), "%s: %s not in %r" % (name, one, lines[row[0]]))
             check(in_order(lines[row[0] + 1], two), "%s: %s not in %r" % (name, two, lines[row[0] + 1]))
-    check("incision = M\ufffdller *" in first, "the group that is not UTF-8, marked as without pictures")
+    check("incision = Miller *" in first, "the group without pictures is not marked")
     check("* No pictures: at most 2 groups of each grouping are pictured" in " ".join(first.split()),
           "no note on the groups without pictures")
 
@@ -159,7 +160,7 @@ def main():
         check(re.search(r"^\s*File\s+Line\s+Column\s+Reason\s*$", t, re.M), "a page of rejected rows without its header")
     listed = {}
     for t in rejected_pages:
-        for m in re.finditer(r"bad rows\.csv\s+(\d+)\s+(\S+)\s+(.+?)\s*$", t, re.M):
+        for m in re.finditer(r"bad rows \ufffd\.csv\s+(\d+)\s+(\S+)\s+(.+?)\s*$", t, re.M):
             listed[int(m.group(1))] = (m.group(2), m.group(3))
     check(sorted(listed) == rejected_lines, "rejected lines listed: %s" % sorted(listed))
     for r in data["rejected_rows"]:
