@@ -1,7 +1,8 @@
 // Fuzzes the series CSV reader with any bytes. The first byte gives the size
 // of the blocks the stream is cut into (small, so that a few bytes already
 // make many blocks) and after how many records a second whole-stream reading
-// is told to stop. The rest is the file.
+// is told to stop. The rest is the file, read with the separator its header
+// line holds most, as voran-series reads it.
 //
 // The file read as voran-series reads it (decoded to UTF-8 piece by piece,
 // blocks that parse on their own, and the pieces after the first quote fed to
@@ -62,14 +63,18 @@ struct Quoting {
   std::size_t open_quote_line = 0;
 };
 
-Quoting scan_quoting(std::string_view text) {
-  enum class At { between_records, cell_start, plain_cell, quoted_cell, after_quote, skipping };
+// Spaces and tabs around a cell, outside its quotes, are passed over (tabs
+// only when they do not separate the cells): a quote after them still opens
+// the cell, but after a closing quote and spaces a quote is a stray one.
+Quoting scan_quoting(std::string_view text, char separator) {
+  enum class At { between_records, cell_start, plain_cell, quoted_cell, after_quote, after_quote_space, skipping };
   Quoting out;
   At at = At::between_records;
   std::size_t line = 1, record_line = 1, quote_line = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool line_end = c == '\n' || c == '\r';
+    const bool blank = c == ' ' || (c == '\t' && separator != '\t');
     const auto flaw = [&] {
       out.flawed_lines.push_back(record_line);
       at = At::skipping;
@@ -86,20 +91,22 @@ Quoting scan_quoting(std::string_view text) {
       case At::cell_start:
         if (c == '"') at = At::quoted_cell, quote_line = line;
         else if (line_end) at = At::between_records;
-        else if (c != ',') at = At::plain_cell;
+        else if (c != separator && !blank) at = At::plain_cell;
         break;
       case At::plain_cell:
         if (c == '"') flaw();
-        else if (c == ',') at = At::cell_start;
+        else if (c == separator) at = At::cell_start;
         else if (line_end) at = At::between_records;
         break;
       case At::quoted_cell:
         if (c == '"') at = At::after_quote;
         break;
       case At::after_quote:
-        if (c == '"') at = At::quoted_cell;
-        else if (c == ',') at = At::cell_start;
+      case At::after_quote_space:
+        if (c == '"' && at == At::after_quote) at = At::quoted_cell;
+        else if (c == separator) at = At::cell_start;
         else if (line_end) at = At::between_records;
+        else if (blank) at = At::after_quote_space;
         else flaw();
         break;
     }
@@ -119,13 +126,13 @@ std::string decode_whole(std::string_view bytes, std::string& error) {
   return text;
 }
 
-Collected read_whole(std::string_view text) {
+Collected read_whole(std::string_view text, char separator) {
   Collected out;
-  out.error = voran::series::parse_csv_block(text, 1, collect_into(out.records));
+  out.error = voran::series::parse_csv_block(text, 1, collect_into(out.records), separator);
   return out;
 }
 
-Collected read_in_blocks(std::string_view text, std::size_t block_size) {
+Collected read_in_blocks(std::string_view text, std::size_t block_size, char separator) {
   Collected out;
   // fmemopen refuses an empty buffer; an empty stream is /dev/null's.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
@@ -139,9 +146,9 @@ Collected read_in_blocks(std::string_view text, std::size_t block_size) {
   while (!out.error && blocks.next(block)) {
     if (block.on_its_own) {
       if (rest) std::abort();  // once in pieces, always in pieces
-      out.error = voran::series::parse_csv_block(block.bytes, block.first_line, handler);
+      out.error = voran::series::parse_csv_block(block.bytes, block.first_line, handler, separator);
     } else {
-      if (!rest) rest = std::make_unique<voran::series::CsvParser>(handler, block.first_line);
+      if (!rest) rest = std::make_unique<voran::series::CsvParser>(handler, block.first_line, separator);
       out.error = rest->feed(block.bytes);
     }
   }
@@ -164,8 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string decode_error;
   const std::string decoded = decode_whole(bytes, decode_error);
+  const char separator = voran::series::separator_of(decoded);
   if (!decode_error.empty()) {
-    if (read_in_blocks(bytes, block_size).error.reason != decode_error) std::abort();
+    if (read_in_blocks(bytes, block_size, separator).error.reason != decode_error) std::abort();
     return 0;
   }
   const std::string_view text = decoded;
@@ -174,17 +182,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < text.size(); ++i)
     lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ? 1 : 0;
 
-  const Collected whole = read_whole(text);
+  const Collected whole = read_whole(text, separator);
   std::size_t last_line = 1;
   for (const Record& record : whole.records) {
     if (record.line < last_line || record.line > lines) std::abort();
     last_line = record.line;
   }
-  const Collected in_blocks = read_in_blocks(bytes, block_size);
+  const Collected in_blocks = read_in_blocks(bytes, block_size, separator);
   if (in_blocks.error != whole.error || in_blocks.records != whole.records) std::abort();
 
   const std::string_view body = text;
-  const Quoting quoting = scan_quoting(body);
+  const Quoting quoting = scan_quoting(body, separator);
   if (quoting.open_quote_line != 0
           ? whole.error != voran::series::CsvError{quoting.open_quote_line,
                                                    std::string(voran::series::unclosed_quote_reason)}
@@ -204,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (taken >= stop_after) std::abort();  // read on after a stop
       return ++taken != stop_after;
     };
-    voran::series::CsvParser parser(stop, 1);
+    voran::series::CsvParser parser(stop, 1, separator);
     parser.feed(body);
     parser.finish();
     if (taken != std::min(stop_after, whole.records.size())) std::abort();

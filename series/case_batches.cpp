@@ -14,6 +14,7 @@ void RowBatch::add_cell(std::string_view text) {
 
 bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
   if (error_) return false;
+  decimal_comma_ = layout.decimal_comma;
   Row row;
   row.line = record.line;
   row.flaw = record.flaw;
@@ -55,7 +56,8 @@ void RowBatch::take_all(ReadingCache& cache) {
   if (layout_ != nullptr) {
     const RowLayout& layout = *layout_;
     const CsvError error =
-        parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) { return add_record(record, layout); });
+        parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) { return add_record(record, layout); },
+                        layout.separator);
     if (!error_) error_ = error;
     layout_ = nullptr;
   }
@@ -68,7 +70,7 @@ void RowBatch::take_all(ReadingCache& cache) {
     std::array<std::string_view, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
     RowProblem problem;
-    row.taken = take_case(texts, cache, cases_[used], problem);
+    row.taken = take_case(texts, cache, cases_[used], problem, decimal_comma_);
     if (row.taken) {
       magnitudes_[used] = series::magnitudes_of(cases_[used].vectors);
       row.index = used++;

@@ -39,6 +39,8 @@ struct RowLayout {
   std::size_t fields = 0;
   std::array<std::size_t, 7> readings{};
   std::vector<std::size_t> groups;
+  char separator = ',';
+  bool decimal_comma = false;  // a reading's comma is its decimal point
 };
 
 // The most cell text a batch holds: its offsets are 32-bit.
@@ -88,7 +90,8 @@ class RowBatch {
 
   std::size_t max_text_;
   RowBlock block_;
-  const RowLayout* layout_ = nullptr;  // set while a block waits to be parsed
+  const RowLayout* layout_ = nullptr;
+  bool decimal_comma_ = false;  // as the layout of the rows says  // set while a block waits to be parsed
   CsvError error_;
   std::string text_;                                         // the cells end to end
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cells_;  // offset and length

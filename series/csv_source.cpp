@@ -13,7 +13,10 @@ namespace {
 // libcsv's state between records.
 constexpr int row_not_begun = 0;
 
-int no_spaces(unsigned char) { return 0; }
+// What is trimmed around a cell: spaces and tabs, or spaces alone when a tab
+// separates the cells.
+int space_or_tab(unsigned char c) { return c == ' ' || c == '\t'; }
+int space(unsigned char c) { return c == ' '; }
 
 bool ends_line(const char* begin, const char* end) { return end != begin && (end[-1] == '\n' || end[-1] == '\r'); }
 
@@ -72,10 +75,31 @@ struct CsvParser::State {
   bool in_quoted_cell() const { return parser.quoted != 0 && parser.pstate != row_not_begun; }
 };
 
-CsvParser::CsvParser(const RecordHandler& on_record, std::size_t first_line)
+char separator_of(std::string_view first_bytes) {
+  std::size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  // Empty lines before the header are no records.
+  first_bytes.remove_prefix(std::min(first_bytes.find_first_not_of("\r\n"), first_bytes.size()));
+  for (char c : first_bytes) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+CsvParser::CsvParser(const RecordHandler& on_record, std::size_t first_line, char separator)
     : state_(std::make_unique<State>(on_record)) {
   state_->ready = csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI) == 0;
-  if (state_->ready) csv_set_space_func(&state_->parser, no_spaces);
+  if (state_->ready) {
+    csv_set_delim(&state_->parser, static_cast<unsigned char>(separator));
+    csv_set_space_func(&state_->parser, separator == '\t' ? space : space_or_tab);
+  }
   state_->line = state_->record_line = first_line;
 }
 
@@ -151,8 +175,9 @@ CsvError CsvParser::finish() {
   return {};
 }
 
-CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record) {
-  CsvParser parser(on_record, first_line);
+CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record,
+                         char separator) {
+  CsvParser parser(on_record, first_line, separator);
   if (CsvError error = parser.feed(bytes)) return error;
   return parser.finish();
 }

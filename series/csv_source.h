@@ -1,11 +1,12 @@
 // csv_source: reads CSV through libcsv in its strict modes (RFC 4180
 // quoting, LF, CRLF or bare CR line ends, a leading UTF-8 byte-order mark
 // skipped) and hands over its records one at a time, each with the line it
-// began on. Fields keep their spaces: a cell is exactly the text between its
-// separators. Empty lines are no records. A quote inside a cell that does not
-// begin with one, or text after a closing quote, makes the record flawed (it
-// is handed over with its flaw and no fields, and reading goes on at the next
-// line); a quote still open at the end is an error naming the line it opened
+// began on. The separator is a comma, a semicolon or a tab (separator_of
+// finds it from a header line). Spaces and tabs around a cell, outside its
+// quotes, are not part of it. Empty lines are no records. A quote inside a
+// cell that does not begin with one, or text after a closing quote, makes the
+// record flawed (it is handed over with its flaw and no fields, and reading
+// goes on at the next line); a quote still open at the end is an error naming the line it opened
 // on. A stream is fed piece by piece (CsvParser); a block that begins where a
 // record may begin parses on its own (parse_csv_block).
 //
@@ -53,10 +54,15 @@ inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // it is updated for the next piece.
 std::size_t count_line_ends(std::string_view bytes, bool& after_cr);
 
+// The separator of a table whose first bytes are these: of ',', ';' and tab,
+// the one its first line holds most often outside quotes (a comma when it
+// holds none).
+char separator_of(std::string_view first_bytes);
+
 // A parser fed piece by piece; the first byte fed is on first_line.
 class CsvParser {
  public:
-  explicit CsvParser(const RecordHandler& on_record, std::size_t first_line = 1);
+  explicit CsvParser(const RecordHandler& on_record, std::size_t first_line = 1, char separator = ',');
   ~CsvParser();
   CsvParser(const CsvParser&) = delete;
   CsvParser& operator=(const CsvParser&) = delete;
@@ -73,6 +79,7 @@ class CsvParser {
 
 // Parses bytes that begin where a record may begin, on first_line, to their
 // end.
-CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record);
+CsvError parse_csv_block(std::string_view bytes, std::size_t first_line, const RecordHandler& on_record,
+                         char separator = ',');
 
 }  // namespace voran::series

@@ -38,7 +38,8 @@ using namespace voran::series;
 constexpr const char* usage =
     "Usage: voran-series [--group-by COLUMN]... [--max-groups N] [--json FILE] [--cases FILE] [--polygon]\n"
     "                    [--plot DIR [--format png,svg]] [--plot-groups N] [--report FILE.pdf [--paper a4|letter]]\n"
-    "                    [--open] [--encoding NAME] [--column NAME=HEADER]... [--columns FILE] [--strict] [FILE...]\n"
+    "                    [--open] [--encoding NAME] [--delimiter ,|;|tab] [--column NAME=HEADER]... [--columns FILE]\n"
+    "                    [--strict] [FILE...]\n"
     "Try 'voran-series --help' for more.\n";
 
 // A progress bar is worth drawing from this many bytes of input on.
@@ -191,6 +192,12 @@ int run(int argc, char** argv) {
         return encoding_named(name) ? std::string() : "not an encoding: " + name + " (auto, utf-8, windows-1252, utf-16)";
       })
       ->option_text("NAME");
+  std::string delimiter_name;
+  app.add_option("--delimiter", delimiter_name,
+                 "The separator of the cells: , or ; or tab (found from each file's header line by default); with ; "
+                 "or tab a comma in a reading is a decimal comma")
+      ->check(CLI::IsMember({",", ";", "tab"}))
+      ->option_text(",|;|tab");
   std::vector<std::string> column_mappings;
   std::string columns_file;
   app.add_option("--column", column_mappings,
@@ -238,6 +245,7 @@ int run(int argc, char** argv) {
     options.files.push_back(log);
   }
   options.encoding = *encoding_named(encoding_name);
+  if (!delimiter_name.empty()) options.separator = delimiter_name == "tab" ? '\t' : delimiter_name.front();
   // A file's mappings first, so that one given on the command line wins.
   std::string mapping_problem;
   if (!columns_file.empty()) mapping_problem = options.columns.add_file(columns_file);

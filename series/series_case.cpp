@@ -1,5 +1,6 @@
 #include "series/series_case.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,10 +36,22 @@ Turn wound_turn(double wound) {
 }  // namespace
 
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem) {
+               RowProblem& problem, bool decimal_comma) {
   std::array<float, 7> values{};
+  std::string pointed;  // a reading with its decimal comma made a point
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const Reading reading = cache.read(texts[i]);
+    std::string_view text = texts[i];
+    if (decimal_comma && text.find(',') != std::string_view::npos) {
+      if (text.find('.') != std::string_view::npos) {
+        problem.column = i;
+        problem.reason = "both a decimal comma and a point: \"" + std::string(text) + "\"";
+        return false;
+      }
+      pointed.assign(text);
+      std::replace(pointed.begin(), pointed.end(), ',', '.');
+      text = pointed;
+    }
+    const Reading reading = cache.read(text);
     if (reading.status != ReadingStatus::ok) {
       problem.column = i;
       problem.reason = reading.status == ReadingStatus::missing

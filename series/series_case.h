@@ -33,9 +33,10 @@ struct RowProblem {
 
 // Takes the seven cell texts in reading_columns order. Returns false and
 // fills problem for the first cell, in the form's order, that the dialogue
-// would not take.
+// would not take. With decimal_comma (a table of semicolons or tabs), a
+// comma in a reading is its decimal point.
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem);
+               RowProblem& problem, bool decimal_comma = false);
 
 // The double-angle vectors of a computed case: pre-op and post-op corneal
 // astigmatism (magnitude at the steep meridian), their difference (the SIA)

@@ -140,11 +140,13 @@ class Run {
     while (!stopped_ && blocks.next(block)) {
       if (listener_.progress) listener_.progress(before + blocks.bytes_read(), total_bytes_);
       if (!block.on_its_own) {
-        if (!rest) rest = std::make_unique<CsvParser>(here, block.first_line);
+        if (!have_header_ && !rest) find_separator(block.bytes);
+        if (!rest) rest = std::make_unique<CsvParser>(here, block.first_line, layout_.separator);
         if (CsvError error = rest->feed(block.bytes)) return error;
         stopped_ = rest->stopped();
       } else if (!have_header_) {
-        if (CsvError error = parse_csv_block(block.bytes, block.first_line, here)) return error;
+        find_separator(block.bytes);
+        if (CsvError error = parse_csv_block(block.bytes, block.first_line, here, layout_.separator)) return error;
       } else {
         submit_filling();
         std::unique_ptr<RowBatch> batch = spare_batch();
@@ -167,6 +169,13 @@ class Run {
                         std::to_string(found[1] + 1) + ")";
     if (found.empty()) return std::nullopt;
     return found.front();
+  }
+
+  // The separator, from the header line unless given; with a semicolon or a
+  // tab, a comma in a reading is a decimal comma.
+  void find_separator(std::string_view first_bytes) {
+    layout_.separator = options_.separator.value_or(separator_of(first_bytes));
+    layout_.decimal_comma = layout_.separator != ',';
   }
 
   bool take_header(const CsvRecord& record) {
@@ -198,7 +207,9 @@ class Run {
       group_index_.push_back(column.value_or(0));
     }
     if (header_problem_) return false;
-    layout_ = {header_.size(), reading_index_, group_index_};
+    layout_.fields = header_.size();
+    layout_.readings = reading_index_;
+    layout_.groups = group_index_;
     return true;
   }
 

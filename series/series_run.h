@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct SeriesOptions {
   std::size_t max_groups = 1000;
   bool strict = false;                // a rejected row is an error
   Encoding encoding = Encoding::automatic;
+  std::optional<char> separator;      // ',', ';' or '\t'; found from each header line when not given
   ColumnNames columns;                // the table's own names for the columns read
   // Threads that parse and take the rows beside the one that reads the
   // file; 0 does it all on the reading thread, -1 one thread a core. The

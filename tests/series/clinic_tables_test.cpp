@@ -37,6 +37,7 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
                                     "# the device's export\npre_k1 = k1 PRE\npre_axis1=Axis pre\npre_k2=K2 pre\n\n"
                                     "post_k1=K1 post\npost_axis1=Axis post\npost_k2=K2 post\nwound=Incision\n");
   const std::string json = (folder / "groups.json").string();  // never written
+  const std::string semicolons = "surgeon;pre_k1;pre_axis1;pre_k2;post_k1;post_axis1;post_k2;wound\n";
   const std::string three_surgeons = header + row + "Roth" + row.substr(5) + "Vogt" + row.substr(5);
   const std::string utf8_row = "M\xC3\xBCller,42.5,10,43.5,43.0,15,43.25,120\n";
   const std::string windows_row = "M\xFCller,42.5,10,43.5,43.0,15,43.25,120\n";
@@ -74,6 +75,14 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
        ""},
       {"two columns from one", device_header + row, "--columns '" + mapping + "' --column 'post_k1= K1 PRE'", 2,
        "voran-series: --column post_k1= K1 PRE: pre_k1 and post_k1 both map to \"K1 PRE\"\n", ""},
+      {"a decimal comma and a point", semicolons + "Weber;1.042,5;10;43,5;43,0;15;43,25;120\n", "", 2,
+       "FILE:2: pre_k1: both a decimal comma and a point: \"1.042,5\"\nvoran-series: FILE: no usable case\n", ""},
+      {"commas as the separator: no decimal commas", header + "Weber,\"42,5\",10,43.5,43.0,15,43.25,120\n", "", 2,
+       "FILE:2: pre_k1: not a number: \"42,5\"\nvoran-series: FILE: no usable case\n", ""},
+      {"a separator given that is not the file's", header + row, "--delimiter tab", 2,
+       "voran-series: FILE: no columns \"pre_k1\", \"pre_axis1\", \"pre_k2\", \"post_k1\", \"post_axis1\", "
+       "\"post_k2\", \"wound\" (the header holds: " + header.substr(0, header.size() - 1) + ")\n",
+       ""},
       {"more groups than allowed", three_surgeons, "--group-by Surgeon --max-groups 2 --json '" + json + "'", 2,
        "voran-series: --group-by Surgeon: 3 different values, more groups than --max-groups 2 allows (--max-groups 3 "
        "summarises them all)\n",
@@ -93,6 +102,47 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(json));
+}
+
+// The summaries of the JSON, after the file names.
+std::string summaries_of(const std::string& json) {
+  const std::size_t at = json.find("\"summaries\"");
+  return at == std::string::npos ? json : json.substr(at);
+}
+
+// The same two cases, spelt as clinics' programs write tables, give the same
+// figures, digit for digit.
+TEST_F(ClinicTables, EachSpellingOfATableGivesTheSameFigures) {
+  const std::string plain = write("plain.csv", header + "Weber,42.5,10,43.5,43.0,15,43.25,120\n"
+                                                        "Weber,41.75,170,44.1,42,95,43.37,40\n");
+  ASSERT_EQ(run("--json - '" + plain + "'"), 0) << err;
+  const std::string expected = summaries_of(out);
+  struct Spelling {
+    const char* what;
+    std::string content;
+    std::string arguments;
+  };
+  const Spelling spellings[] = {
+      {"a space after each comma",
+       header + "Weber, 42.5, 10, 43.5, 43.0, 15, 43.25, 120\n Weber , 41.75 ,170,\t44.1,42,95,43.37,40\n", ""},
+      {"semicolons and decimal commas",
+       "surgeon;pre_k1;pre_axis1;pre_k2;post_k1;post_axis1;post_k2;wound\r\n"
+       "Weber;42,5;10;43,5;43,0;15;43,25;120\r\nWeber;41,75;170;44,1;42;95;43,37;40\r\n",
+       ""},
+      {"cells copied from a spreadsheet, on standard input",
+       "surgeon\tpre_k1\tpre_axis1\tpre_k2\tpost_k1\tpost_axis1\tpost_k2\twound\n"
+       "Weber\t42,5\t10\t43,5\t43,0\t15\t43,25\t120\nWeber\t41,75\t170\t44,1\t42\t95\t43,37\t40\n",
+       "- <"},
+      {"semicolons given", "surgeon;pre_k1;pre_axis1;pre_k2;post_k1;post_axis1;post_k2;wound\n"
+       "Weber;42,5;10;43,5;43,0;15;43,25;120\nWeber;41,75;170;44,1;42;95;43,37;40\n", "--delimiter ';'"},
+  };
+  for (const Spelling& spelling : spellings) {
+    SCOPED_TRACE(spelling.what);
+    const std::string file = write("spelt.csv", spelling.content);
+    ASSERT_EQ(run("--json - " + spelling.arguments + " '" + file + "'"), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(summaries_of(out), expected);
+  }
 }
 
 // The JSON of a Windows file, read by Python's JSON reader from strict UTF-8.

@@ -1,7 +1,9 @@
 // The line each record begins on, the whole text in one piece and fed a few
 // bytes at a time (a CRLF cut in two counts once): a rejected row is reported
 // by its line, as an editor numbers it. Quoting is strict: a stray quote
-// flaws its record only, a quote never closed is an error on its line.
+// flaws its record only, a quote never closed is an error on its line. The
+// separator found from a header line; spaces and tabs around a cell trimmed
+// outside its quotes, whatever the separator.
 #include "series/csv_source.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +28,30 @@ struct Read {
   CsvError error;
 };
 
-Read read_whole(const std::string& text) {
+Read read_whole(const std::string& text, char separator) {
   Read read;
-  read.error = parse_csv_block(text, 1, [&](const CsvRecord& r) { return read.records.push_back(shown(r)), true; });
+  read.error =
+      parse_csv_block(text, 1, [&](const CsvRecord& r) { return read.records.push_back(shown(r)), true; }, separator);
   return read;
 }
 
-Read read_in_pieces(const std::string& text, std::size_t piece) {
+Read read_in_pieces(const std::string& text, std::size_t piece, char separator) {
   Read read;
   const RecordHandler handler = [&](const CsvRecord& r) { return read.records.push_back(shown(r)), true; };
-  CsvParser parser(handler, 1);
+  CsvParser parser(handler, 1, separator);
   for (std::size_t at = 0; at < text.size() && !read.error; at += piece) read.error = parser.feed(text.substr(at, piece));
   if (!read.error) read.error = parser.finish();
   return read;
 }
 
-void expect_read(const std::string& text, const std::vector<std::string>& records, const CsvError& error = {}) {
-  const Read whole = read_whole(text);
+void expect_read(const std::string& text, const std::vector<std::string>& records, const CsvError& error = {},
+                 char separator = ',') {
+  const Read whole = read_whole(text, separator);
   EXPECT_EQ(whole.records, records);
   EXPECT_EQ(whole.error, error);
   for (std::size_t piece : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(piece);
-    const Read pieces = read_in_pieces(text, piece);
+    const Read pieces = read_in_pieces(text, piece, separator);
     EXPECT_EQ(pieces.records, records);
     EXPECT_EQ(pieces.error, error);
   }
@@ -104,6 +108,46 @@ TEST(CsvSource, QuoteNeverClosedIsAnErrorOnTheLineItOpened) {
               {3, std::string(unclosed_quote_reason)});
   // A quoted cell closes on line 2, where another opens.
   expect_read("a,\"b\nc\",d,\"e\rf\r", {}, {2, std::string(unclosed_quote_reason)});
+}
+
+TEST(CsvSource, CellsAreTrimmedOutsideTheirQuotesWhateverTheSeparator) {
+  struct Form {
+    const char* name;
+    char separator;
+    std::string text;
+    std::vector<std::string> records;
+  };
+  const Form forms[] = {
+      {"a space after each comma", ',', "42.5, 10,\t43.5 ,44\n", {"1:42.5|10|43.5|44"}},
+      {"quotes keep their spaces", ',', "a, \" b \" ,c\n", {"1:a| b |c"}},
+      {"semicolons", ';', "42,5 ; 10;\"a;b\"\n", {"1:42,5|10|a;b"}},
+      {"tabs, spaces trimmed", '\t', "a \t b\t\tc \n", {"1:a|b||c"}},
+      {"a blank cell is empty", ',', "a,  ,b\n", {"1:a||b"}},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    expect_read(f.text, f.records, {}, f.separator);
+  }
+}
+
+TEST(CsvSource, TheSeparatorIsTheOneTheHeaderLineHoldsMost) {
+  struct Header {
+    std::string bytes;
+    char separator;
+  };
+  const Header headers[] = {
+      {"pre_k1,pre_axis1,wound\n1;2;3\n", ','},
+      {"pre_k1;pre_axis1;wound\n1,5;2;3\n", ';'},
+      {"pre_k1\tpre_axis1\twound", '\t'},
+      {"\"k1,pre\";\"axis,pre\";wound\n", ';'},  // commas inside quotes do not count
+      {"\r\n\npre_k1;wound\n", ';'},              // empty lines before the header
+      {"surgeon\n", ','},
+      {"a;b,c\td\n", ','},  // a tie: the comma
+  };
+  for (const Header& h : headers) {
+    SCOPED_TRACE(h.bytes);
+    EXPECT_EQ(separator_of(h.bytes), h.separator);
+  }
 }
 
 }  // namespace
