@@ -66,10 +66,10 @@ TEST_F(SeriesRun, EachRejectedRowIsListedWithLineColumnAndReason) {
       {"exponent that wraps", "42.5,10,43.5,43.0,15,43.25,1E4294967296\n", "wound",
        "not a number: \"1E4294967296\""},
       {"a comma inside quotes", "\"42,5\",10,43.5,43.0,15,43.25,120\n", "pre_k1", "not a number: \"42,5\""},
-      {"leading space", "42.5, 10,43.5,43.0,15,43.25,120\n", "pre_axis1", "not a number: \" 10\""},
+      {"a space inside a reading", "42.5,1 0,43.5,43.0,15,43.25,120\n", "pre_axis1", "not a number: \"1 0\""},
       {"first bad cell in form order", "42.5,x,29,43.0,15,43.25,120\n", "pre_axis1", "not a number: \"x\""},
       {"a stray quote", "42.5,1\"0,43.5,43.0,15,43.25,120\n", "", stray_quote_flaw},
-      {"text after a closing quote", "42.5,\"10\" ,43.5,43.0,15,43.25,120\n", "", after_quote_flaw},
+      {"text after a closing quote", "42.5,\"10\" x,43.5,43.0,15,43.25,120\n", "", after_quote_flaw},
   };
   for (const BadRow& bad : rows) {
     SCOPED_TRACE(bad.name);
