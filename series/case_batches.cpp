@@ -19,11 +19,15 @@ bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
   row.line = record.line;
   row.flaw = record.flaw;
   if (row.flaw == nullptr && record.fields.size() != layout.fields) row.flaw = wrong_fields_flaw;
+  set_outcome(layout.outcome);
   if (row.flaw == nullptr) {
     std::size_t length = 0;
     for (std::size_t i : layout.readings) length += record.fields[i].size();
     for (std::size_t i : layout.groups) length += record.fields[i].size();
-    const std::size_t cells = layout.readings.size() + layout.groups.size();
+    if (outcome_)
+      for (std::size_t i : layout.outcome_fields) length += i == no_column ? 0 : record.fields[i].size();
+    const std::size_t cells =
+        layout.readings.size() + (outcome_ ? layout.outcome_fields.size() : 0) + layout.groups.size();
     if (length > max_text_ - text_.size() || cells > max_cell_text - cells_.size()) {
       error_ = {record.line, "too much text in one block of rows to keep (more than " + std::to_string(max_text_) +
                                  " bytes); split the file"};
@@ -31,6 +35,8 @@ bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
     }
     row.first_cell = static_cast<std::uint32_t>(cells_.size());
     for (std::size_t i : layout.readings) add_cell(record.fields[i]);
+    if (outcome_)
+      for (std::size_t i : layout.outcome_fields) add_cell(i == no_column ? std::string_view() : record.fields[i]);
     for (std::size_t i : layout.groups) add_cell(record.fields[i]);
   }
   rows_.push_back(row);
@@ -40,6 +46,48 @@ bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
 void RowBatch::set_block(RowBlock&& block, const RowLayout* layout) {
   block_ = std::move(block);
   layout_ = layout;
+}
+
+void RowBatch::set_outcome(const OutcomeSettings* outcome) {
+  // A case kept from a file with outcome columns must not lend its figures
+  // to one without.
+  if (outcome == nullptr && outcome_ != nullptr) cases_.clear();
+  outcome_ = outcome;
+}
+
+bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_view, 7>& texts, ReadingCache& cache,
+                                 SeriesCase& taken, RowProblem& problem) {
+  OutcomeTexts outcome;
+  for (std::size_t i = 0; i < outcome.size(); ++i) outcome[i] = cell(row.first_cell + 7 + i);
+  bool mirror = false;
+  if (outcome_->mirror_left) {
+    const std::string_view eye = outcome[eye_column];
+    const Eye side = eye_of(eye);
+    if (side == Eye::unknown) {
+      problem.column = 7 + eye_column;
+      problem.reason = eye.empty() ? std::string("missing value") : "unknown eye: \"" + std::string(eye) + "\"";
+      return false;
+    }
+    mirror = side == Eye::left;
+  }
+  if (!take_case(texts, cache, taken, problem, decimal_comma_, mirror)) return false;
+  // A decimal comma in an outcome cell is a point, as in the readings.
+  std::array<std::string, outcome_columns.size()> pointed;
+  if (decimal_comma_)
+    for (std::size_t i = 0; i < outcome.size(); ++i)
+      if (outcome[i].find(',') != std::string_view::npos && outcome[i].find('.') == std::string_view::npos) {
+        pointed[i].assign(outcome[i]);
+        std::replace(pointed[i].begin(), pointed[i].end(), ',', '.');
+        outcome[i] = pointed[i];
+      }
+  OutcomeRow read;
+  std::size_t column = 0;
+  if (!take_outcome_row(outcome, cache, *outcome_, mirror, read, column, problem.reason)) {
+    problem.column = 7 + column;
+    return false;
+  }
+  taken.outcome = outcome_case(read, taken.vectors);
+  return true;
 }
 
 void RowBatch::clear() {
@@ -70,7 +118,8 @@ void RowBatch::take_all(ReadingCache& cache) {
     std::array<std::string_view, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
     RowProblem problem;
-    row.taken = take_case(texts, cache, cases_[used], problem, decimal_comma_);
+    row.taken = outcome_ ? take_outcome_case(row, texts, cache, cases_[used], problem)
+                         : take_case(texts, cache, cases_[used], problem, decimal_comma_);
     if (row.taken) {
       magnitudes_[used] = series::magnitudes_of(cases_[used].vectors);
       row.index = used++;

@@ -12,7 +12,7 @@
 // whose cells would pass max_cell_text is refused with an error, never
 // wrapped.
 //
-// Needs: csv_source, row_blocks, series_case.
+// Needs: csv_source, row_blocks, series_case, outcome/outcome_row.
 #pragma once
 
 #include <array>
@@ -28,19 +28,26 @@
 #include <vector>
 
 #include "series/csv_source.h"
+#include "series/outcome/outcome_row.h"
 #include "series/row_blocks.h"
 #include "series/series_case.h"
 
 namespace voran::series {
 
+// An outcome column the table lacks.
+inline constexpr std::size_t no_column = static_cast<std::size_t>(-1);
+
 // Where a table's fields are: how many a row has, the seven reading columns
-// in reading_columns order, and the grouping columns.
+// in reading_columns order, and the grouping columns; with an outcome
+// analysis, its settings and the outcome columns in outcome_columns order.
 struct RowLayout {
   std::size_t fields = 0;
   std::array<std::size_t, 7> readings{};
   std::vector<std::size_t> groups;
   char separator = ',';
   bool decimal_comma = false;  // a reading's comma is its decimal point
+  const OutcomeSettings* outcome = nullptr;  // no outcome analysis when null
+  std::array<std::size_t, outcome_columns.size()> outcome_fields{};
 };
 
 // The most cell text a batch holds: its offsets are 32-bit.
@@ -80,18 +87,26 @@ class RowBatch {
   const SeriesCase& case_of(const Row& row) const { return cases_[row.index]; }
   const CaseMagnitudes& magnitudes_of(const Row& row) const { return magnitudes_[row.index]; }
   const RowProblem& problem_of(const Row& row) const { return problems_[row.index]; }
-  std::string_view group_cell(const Row& row, std::size_t group) const { return cell(row.first_cell + 7 + group); }
+  std::string_view group_cell(const Row& row, std::size_t group) const {
+    return cell(row.first_cell + 7 + (outcome_ ? outcome_columns.size() : 0) + group);
+  }
 
  private:
   std::string_view cell(std::size_t i) const {
     return std::string_view(text_).substr(cells_[i].first, cells_[i].second);
   }
   void add_cell(std::string_view text);
+  void set_outcome(const OutcomeSettings* outcome);
+  // take_case with the row's outcome cells: the eye decides the mirroring,
+  // the other cells are read after the seven readings.
+  bool take_outcome_case(const Row& row, const std::array<std::string_view, 7>& texts, ReadingCache& cache,
+                         SeriesCase& taken, RowProblem& problem);
 
   std::size_t max_text_;
   RowBlock block_;
-  const RowLayout* layout_ = nullptr;
-  bool decimal_comma_ = false;  // as the layout of the rows says  // set while a block waits to be parsed
+  const RowLayout* layout_ = nullptr;  // set while a block waits to be parsed
+  bool decimal_comma_ = false;         // as the layout of the rows says
+  const OutcomeSettings* outcome_ = nullptr;  // the rows' outcome analysis, if any
   CsvError error_;
   std::string text_;                                         // the cells end to end
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cells_;  // offset and length

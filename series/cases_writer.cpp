@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "calculator/case_fields.h"
+#include "series/outcome/outcome_cells.h"
 
 namespace voran::series {
 
@@ -23,19 +24,25 @@ constexpr const char* derived_columns[] = {"sia",         "sia_meridian", "wound
 
 }  // namespace
 
-std::string cases_header() {
+std::string cases_header(bool outcome) {
   std::string header = "file,line";
   for (auto name : reading_columns) (header += ',') += name;
   for (auto name : result_columns) (header += ',') += name;
   for (auto name : derived_columns) (header += ',') += name;
+  if (outcome) header += outcome_cells_header();
   return header;
 }
 
-CasesWriter::CasesWriter(std::FILE* out) : out_(out) { buffer_ = cases_header() + "\n"; }
+CasesWriter::CasesWriter(std::FILE* out) : out_(out) {}
 
 CasesWriter::~CasesWriter() { flush_buffer(); }
 
 void CasesWriter::write(const std::string& file, std::size_t line, const SeriesCase& c) {
+  if (!header_written_) {
+    header_written_ = true;
+    outcome_ = c.outcome.analysed;
+    buffer_ += cases_header(outcome_) + "\n";
+  }
   if (file != last_name_) {
     last_name_ = file;
     quoted_name_.assign(file.size() * 2 + 2, '\0');
@@ -54,6 +61,8 @@ void CasesWriter::write(const std::string& file, std::size_t line, const SeriesC
     buffer_ += ',';
     append_double(buffer_, value);
   }
+  // A later file without outcome columns leaves them empty.
+  if (outcome_) append_outcome_cells(buffer_, c.outcome);
   buffer_ += '\n';
   if (buffer_.size() > (1 << 20)) flush_buffer();
 }
@@ -69,6 +78,10 @@ void CasesWriter::flush_buffer() {
 }
 
 bool CasesWriter::finish() {
+  if (!header_written_) {
+    header_written_ = true;
+    buffer_ += cases_header() + "\n";
+  }
   flush_buffer();
   if (std::fflush(out_) != 0) fail();
   return !failed_;

@@ -1,9 +1,12 @@
 // cases_writer: the per-case CSV of a series run, one row per used case: its
 // source file and line, the readings and the report's results as the case
 // log writes them, then the SIA and wound-referenced SIA (magnitude and
-// meridian) and the four double-angle vectors.
+// meridian) and the four double-angle vectors; with an outcome analysis, the
+// case's outcome figures after them. The header is written with the first
+// case (whose outcome analysis decides its columns), or at the end.
 //
-// Needs: calculator case_fields, series_case, libcsv (quoting).
+// Needs: calculator case_fields, series_case, outcome/outcome_cells, libcsv
+// (quoting).
 #pragma once
 
 #include <cstddef>
@@ -31,11 +34,13 @@ class CasesWriter {
   std::string buffer_;
   std::string quoted_name_;
   std::string last_name_;
+  bool header_written_ = false;
+  bool outcome_ = false;  // the header has the outcome columns
   bool failed_ = false;
   int error_ = 0;
 };
 
 // The header line, without its line end.
-std::string cases_header();
+std::string cases_header(bool outcome = false);
 
 }  // namespace voran::series

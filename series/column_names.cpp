@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "calculator/case_fields.h"
+#include "series/outcome/outcome_row.h"
 #include "series/text_encoding.h"
 
 namespace voran::series {
@@ -25,6 +26,7 @@ const std::vector<std::string_view>& series_columns() {
     std::vector<std::string_view> all(reading_columns.begin(), reading_columns.end());
     all.push_back(pre_axis2_column);
     all.push_back(post_axis2_column);
+    all.insert(all.end(), outcome_columns.begin(), outcome_columns.end());
     return all;
   }();
   return columns;

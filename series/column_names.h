@@ -20,7 +20,8 @@ namespace voran::series {
 inline constexpr std::string_view pre_axis2_column = "pre_axis2";
 inline constexpr std::string_view post_axis2_column = "post_axis2";
 
-// Every column a mapping may name: the reading columns and the optional ones.
+// Every column a mapping may name: the reading columns, the optional ones and
+// the outcome columns.
 const std::vector<std::string_view>& series_columns();
 
 // A header text as it is compared: trimmed of spaces and tabs, lower case.

@@ -39,7 +39,7 @@ constexpr const char* usage =
     "Usage: voran-series [--group-by COLUMN]... [--max-groups N] [--json FILE] [--cases FILE] [--polygon]\n"
     "                    [--plot DIR [--format png,svg]] [--plot-groups N] [--report FILE.pdf [--paper a4|letter]]\n"
     "                    [--open] [--encoding NAME] [--delimiter ,|;|tab] [--column NAME=HEADER]... [--columns FILE]\n"
-    "                    [--strict] [FILE...]\n"
+    "                    [--strict] [--target C@A] [--vertex MM] [--mirror-left] [FILE...]\n"
     "Try 'voran-series --help' for more.\n";
 
 // A progress bar is worth drawing from this many bytes of input on.
@@ -128,6 +128,10 @@ int run(int argc, char** argv) {
       "or any CSV table whose header names the seven readings pre_k1, pre_axis1, pre_k2, post_k1,\n"
       "post_axis1, post_k2, wound (any case, any order). Each row is taken as the calculator takes a\n"
       "typed case; rows it cannot take are listed on standard error with file, line, column and reason.\n"
+      "With a target (columns target_cyl, target_axis or --target) and manifest refractions (pre_mr_sphere,\n"
+      "pre_mr_cylinder, pre_mr_axis, post_mr_sphere, post_mr_cylinder, post_mr_axis, vertex) it also gives\n"
+      "the outcome: target induced, induced and difference vectors with their indices, corneal and\n"
+      "refractive, and the prediction error of the refractive astigmatism.\n"
       "Without FILE it reads the calculator's case log ($XDG_DATA_HOME/voran/cases.csv, or\n"
       "~/.local/share/voran/cases.csv). The readable summary goes to standard output unless --json or\n"
       "--cases writes there.",
@@ -201,13 +205,28 @@ int run(int argc, char** argv) {
   std::vector<std::string> column_mappings;
   std::string columns_file;
   app.add_option("--column", column_mappings,
-                 "Read column NAME (pre_k1, ..., wound, pre_axis2, post_axis2) from the header column HEADER "
+                 "Read column NAME (pre_k1, ..., wound, pre_axis2, post_axis2, or an outcome column such as target_cyl) from the header column HEADER "
                  "(any letter case; repeatable)")
       ->allow_extra_args(false)
       ->option_text("NAME=HEADER");
   app.add_option("--columns", columns_file, "Read such NAME=HEADER mappings, one a line, from FILE")
       ->option_text("FILE");
   app.add_flag("--strict", options.strict, "Any rejected row is an error: status 1 and no summary");
+  std::string target_text;
+  app.add_option("--target", target_text,
+                 "Intended post-op astigmatism C D @ A degrees at the corneal plane for rows without target_cyl and "
+                 "target_axis (--target 0@0 for a zero target); makes the outcome analysis")
+      ->option_text("C@A")
+      ->check([](const std::string& text) {
+        return parse_astigmatism(text) ? std::string() : "not an astigmatism C@A: " + text;
+      });
+  app.add_option("--vertex", options.outcome.vertex_mm,
+                 "Vertex distance of the refractions in mm for rows without a vertex column, 12 by default")
+      ->check(CLI::Range(0.0, 20.0))
+      ->option_text("MM");
+  app.add_flag("--mirror-left", options.outcome.mirror_left,
+               "Reflect every meridian of a left eye (column eye: OD/OS, R/L, right/left) before any vector is "
+               "formed, so that nasal and temporal line up when both eyes are pooled");
   app.set_version_flag("--version", version);
 
   try {
@@ -256,6 +275,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "voran-series: %s\n", mapping_problem.c_str());
     return 2;
   }
+  if (!target_text.empty()) options.outcome.target = parse_astigmatism(target_text);
   // The pictures draw the polygon and every case: the summary keeps them.
   if (!plot_folder.empty() || !report_path.empty()) options.summary.polygon = true;
   // A closed pipe is a write error with its reason, not a silent end.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "calculator/case_fields.h"
+
 namespace voran::series {
 
 namespace {
@@ -36,7 +38,7 @@ Turn wound_turn(double wound) {
 }  // namespace
 
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem, bool decimal_comma) {
+               RowProblem& problem, bool decimal_comma, bool mirror) {
   std::array<float, 7> values{};
   std::string pointed;  // a reading with its decimal comma made a point
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -73,6 +75,11 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
     }
     values[i] = value;
   }
+  if (mirror) {
+    // A <- 180 - A, reduced as the dialogue reduces a typed axis or wound.
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (column_kinds[i] != Kind::k) values[i] = reduce_degrees(180.0L - values[i], column_kinds[i] == Kind::axis ? 180 : 360);
+  }
   CaseReadings& r = taken.readings;
   r = CaseReadings{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
   if (r.entry_pre_k1 == r.entry_pre_k2) r.entry_pre_axis1 = 0;
@@ -80,6 +87,10 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
   compute_case(r, taken.result);
   taken.vectors = case_vectors(r, taken.result);
   return true;
+}
+
+std::string_view problem_column_name(std::size_t column) {
+  return column < reading_columns.size() ? reading_columns[column] : outcome_columns[column - reading_columns.size()];
 }
 
 CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result) {

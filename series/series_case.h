@@ -4,7 +4,8 @@
 // computed by the calculator's own computation; and the case's four
 // astigmatisms as double-angle vectors.
 //
-// Needs: calculator astigmatism, reading, summary (Vec2, CaseVectors).
+// Needs: calculator astigmatism, reading, summary (Vec2, CaseVectors),
+// outcome/outcome_case (what the case brings to the outcome analysis).
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "calculator/astigmatism.h"
+#include "series/outcome/outcome_case.h"
 #include "series/reading.h"
 #include "series/summary.h"
 
@@ -22,21 +24,27 @@ struct SeriesCase {
   CaseReadings readings;
   CaseResult result;
   CaseVectors vectors;
+  OutcomeCase outcome;  // empty unless the run makes an outcome analysis
 };
 
-// Why a row was not taken: the column (an index into reading_columns) and
-// the reason as the user reads it.
+// Why a row was not taken: the column (an index into reading_columns, or 7
+// plus an index into outcome_columns) and the reason as the user reads it.
 struct RowProblem {
   std::size_t column = 0;
   std::string reason;
 };
 
+// The name of a RowProblem's column.
+std::string_view problem_column_name(std::size_t column);
+
 // Takes the seven cell texts in reading_columns order. Returns false and
 // fills problem for the first cell, in the form's order, that the dialogue
 // would not take. With decimal_comma (a table of semicolons or tabs), a
-// comma in a reading is its decimal point.
+// comma in a reading is its decimal point. `mirror` reflects the axes and
+// the wound about the vertical (a left eye pooled with right ones) before
+// the case is computed.
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem, bool decimal_comma = false);
+               RowProblem& problem, bool decimal_comma = false, bool mirror = false);
 
 // The double-angle vectors of a computed case: pre-op and post-op corneal
 // astigmatism (magnitude at the steep meridian), their difference (the SIA)

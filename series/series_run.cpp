@@ -37,7 +37,13 @@ std::string joined(const std::vector<std::string>& texts) {
   return list;
 }
 
-using Groups = std::map<std::string, SummaryBuilder, std::less<>>;
+struct GroupBuilders {
+  SummaryBuilder summary;
+  OutcomeBuilder outcome;
+  explicit GroupBuilders(SummaryOptions options) : summary(options), outcome(options) {}
+};
+
+using Groups = std::map<std::string, GroupBuilders, std::less<>>;
 
 // Rows to a batch: enough that handing a batch over costs little beside
 // taking its rows, few enough that the batches in flight stay small.
@@ -54,7 +60,8 @@ class Run {
  public:
   Run(const SeriesOptions& options, SeriesResult& result, std::string& message, const SeriesListener& listener)
       : options_(options), result_(result), message_(message), listener_(listener), all_(options.summary),
-        groups_(options.group_by.size()), too_many_(options.group_by.size()), workers_(workers_for(options.workers)) {}
+        all_outcome_(options.summary), groups_(options.group_by.size()), too_many_(options.group_by.size()),
+        workers_(workers_for(options.workers)) {}
 
   SeriesStatus go() {
     // Progress needs the end of every input: one of unknown size (a pipe, a
@@ -79,8 +86,12 @@ class Run {
     }
     if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
     result_.all = all_.take();
+    result_.outcome_settings = options_.outcome;
+    if (result_.outcome) result_.all_outcome = all_outcome_.take();
     for (std::size_t g = 0; g < groups_.size(); ++g)
-      for (auto& [value, builder] : groups_[g]) result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.take()});
+      for (auto& [value, builder] : groups_[g])
+        result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.summary.take(),
+                                  result_.outcome ? builder.outcome.take() : OutcomeSummary{}});
     return SeriesStatus::ok;
   }
 
@@ -210,6 +221,17 @@ class Run {
     layout_.fields = header_.size();
     layout_.readings = reading_index_;
     layout_.groups = group_index_;
+    bool outcome = options_.outcome.target.has_value() || options_.outcome.mirror_left;
+    for (std::size_t i = 0; i < outcome_columns.size(); ++i) {
+      const auto column = column_at(options_.columns.key_of(outcome_columns[i]), options_.columns.text_of(outcome_columns[i]));
+      layout_.outcome_fields[i] = column ? *column : no_column;
+      if (column && i != eye_column) outcome = true;
+    }
+    if (options_.outcome.mirror_left && layout_.outcome_fields[eye_column] == no_column && !header_problem_)
+      header_problem_.reason = "no column \"" + options_.columns.text_of(outcome_columns[eye_column]) + "\" for --mirror-left";
+    if (header_problem_) return false;
+    layout_.outcome = outcome ? &options_.outcome : nullptr;
+    if (outcome) result_.outcome = true;
     return true;
   }
 
@@ -288,7 +310,7 @@ class Run {
     }
     if (!row.taken) {
       const RowProblem& problem = batch.problem_of(row);
-      reject(row.line, std::string(reading_columns[problem.column]), problem.reason);
+      reject(row.line, std::string(problem_column_name(problem.column)), problem.reason);
       return;
     }
     const SeriesCase& taken = batch.case_of(row);
@@ -298,6 +320,8 @@ class Run {
     if (options_.strict && result_.rejected != 0) return;  // no summary will be given
     const CaseMagnitudes& magnitudes = batch.magnitudes_of(row);
     all_.add(taken.vectors, magnitudes);
+    const bool outcome = layout_.outcome != nullptr;
+    if (outcome) all_outcome_.add(taken.outcome);
     for (std::size_t g = 0; g < group_index_.size(); ++g) {
       const std::string_view value = batch.group_cell(row, g);
       if (!too_many_[g].empty()) {
@@ -312,8 +336,9 @@ class Run {
         groups_[g].clear();
         continue;
       }
-      if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), SummaryBuilder(options_.summary)).first;
-      found->second.add(taken.vectors, magnitudes);
+      if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), GroupBuilders(options_.summary)).first;
+      found->second.summary.add(taken.vectors, magnitudes);
+      if (outcome) found->second.outcome.add(taken.outcome);
     }
   }
 
@@ -322,6 +347,7 @@ class Run {
   std::string& message_;
   const SeriesListener& listener_;
   SummaryBuilder all_;
+  OutcomeBuilder all_outcome_;
   std::vector<Groups> groups_;
   std::vector<std::unordered_set<std::string>> too_many_;  // the values of a grouping past --max-groups
   BatchWorkers workers_;

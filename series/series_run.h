@@ -6,8 +6,12 @@
 // is cut into blocks that worker threads parse and take while it is read;
 // the cases are summed in row order.
 //
+// With outcome columns in the header (or a target on the command line) each
+// row also brings its outcome cells, and every summary has its outcome
+// figures beside it.
+//
 // Needs: csv_source, row_blocks, case_batches, column_names, series_case,
-// summary.
+// summary, outcome (outcome_row, outcome_summary).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include "series/column_names.h"
+#include "series/outcome/outcome_row.h"
+#include "series/outcome/outcome_summary.h"
 #include "series/series_case.h"
 #include "series/summary.h"
 #include "series/text_encoding.h"
@@ -39,6 +45,7 @@ struct SeriesOptions {
   // figures are the same whatever the number.
   int workers = -1;
   SummaryOptions summary;
+  OutcomeSettings outcome;
 };
 
 struct Rejection {
@@ -71,6 +78,7 @@ struct GroupSummary {
   std::string column;  // the grouping column as the user named it
   std::string value;   // the cell text shared by the group's rows
   Summary summary;
+  OutcomeSummary outcome;
 };
 
 struct SeriesResult {
@@ -83,6 +91,11 @@ struct SeriesResult {
   std::vector<RejectionCount> rejections_by_reason;  // in the order first met
   Summary all;
   std::vector<GroupSummary> groups;   // by grouping column as given, then by value
+  // Whether an outcome analysis was made: a file had outcome columns (the
+  // eye alone counts only with mirroring) or a target was given.
+  bool outcome = false;
+  OutcomeSettings outcome_settings;
+  OutcomeSummary all_outcome;
 };
 
 // What the run tells as it goes; every member may be left empty.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "series/outcome/outcome_text.h"
+
 namespace voran::series {
 
 namespace {
@@ -17,11 +19,26 @@ std::string dioptres(const std::optional<double>& value) {
   return value ? format("%.2f D", *value) : std::string("- D");
 }
 
+std::string block(const std::string& title, const Summary& s, const OutcomeSummary* outcome) {
+  std::string out = title + " (n = " + std::to_string(s.n) + ")\n";
+  out += summary_line("Centroid SIA", s.sia);
+  out += summary_line("Wound-referenced SIA", s.wound_sia);
+  out += summary_line("Pre-op astigmatism", s.pre);
+  out += summary_line("Post-op astigmatism", s.post);
+  out += "  WTW mean " + format("%.2f D", s.wtw.mean) + ", SD " + dioptres(s.wtw.sd);
+  out += "    ATW mean " + format("%.2f D", s.atw.mean) + ", SD " + dioptres(s.atw.sd) + "\n";
+  if (outcome) out += outcome_text(*outcome);
+  return out;
+}
+
+}  // namespace
+
 // "0.42 D @ 95° ± 0.31 D" with the mean absolute value beside it.
-std::string vector_line(const char* label, const VectorSummary& s) {
+std::string summary_line(const char* label, const VectorSummary& s) {
   std::string line = "  ";
   line += label;
-  line.append(24 - std::string(label).size(), ' ');
+  const std::size_t width = std::string(label).size();
+  line.append(width < 24 ? 24 - width : 1, ' ');
   line += format("%5.2f D @ ", s.centroid_magnitude);
   line += format("%3.0f", std::round(s.centroid_meridian) >= 180 ? 0 : std::round(s.centroid_meridian));
   line += "\xC2\xB0 \xC2\xB1 " + dioptres(s.sd_combined);
@@ -29,25 +46,13 @@ std::string vector_line(const char* label, const VectorSummary& s) {
   return line + "\n";
 }
 
-std::string block(const std::string& title, const Summary& s) {
-  std::string out = title + " (n = " + std::to_string(s.n) + ")\n";
-  out += vector_line("Centroid SIA", s.sia);
-  out += vector_line("Wound-referenced SIA", s.wound_sia);
-  out += vector_line("Pre-op astigmatism", s.pre);
-  out += vector_line("Post-op astigmatism", s.post);
-  out += "  WTW mean " + format("%.2f D", s.wtw.mean) + ", SD " + dioptres(s.wtw.sd);
-  out += "    ATW mean " + format("%.2f D", s.atw.mean) + ", SD " + dioptres(s.atw.sd) + "\n";
-  return out;
-}
-
-}  // namespace
-
 std::string text_report(const SeriesResult& r) {
   std::string out = std::to_string(r.read) + " rows read, " + std::to_string(r.used) + " used, " +
                     std::to_string(r.rejected) + " rejected\n";
   out += "Centroid: magnitude @ meridian \xC2\xB1 SD about the centroid (double-angle)\n\n";
-  out += block("All cases", r.all);
-  for (const GroupSummary& g : r.groups) out += "\n" + block(g.column + " = " + shown_value(g.value), g.summary);
+  out += block("All cases", r.all, r.outcome ? &r.all_outcome : nullptr);
+  for (const GroupSummary& g : r.groups)
+    out += "\n" + block(g.column + " = " + shown_value(g.value), g.summary, r.outcome ? &g.outcome : nullptr);
   return out;
 }
 

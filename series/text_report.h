@@ -13,4 +13,7 @@ namespace voran::series {
 
 std::string text_report(const SeriesResult& result);
 
+// One quantity's line: "  LABEL   0.42 D @  95° ± 0.31 D    mean absolute ...".
+std::string summary_line(const char* label, const VectorSummary& s);
+
 }  // namespace voran::series

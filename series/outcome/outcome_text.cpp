@@ -1,0 +1,96 @@
+#include "series/outcome/outcome_text.h"
+
+#include <cstdio>
+
+#include "series/text_report.h"
+
+namespace voran::series {
+
+namespace {
+
+// "0.95 ± 0.21" with the pattern's digits; "-" where there is no case.
+std::string mean_sd(const char* pattern, const MeanSd& m, const char* unit) {
+  if (m.n == 0) return "-";
+  char text[96];
+  std::snprintf(text, sizeof text, pattern, m.mean);
+  std::string out = text;
+  out += " \xC2\xB1 ";
+  if (m.sd) {
+    // An SD carries no sign.
+    const std::string unsigned_pattern = std::string("%") + (pattern[1] == '+' ? pattern + 2 : pattern + 1);
+    std::snprintf(text, sizeof text, unsigned_pattern.c_str(), *m.sd);
+    out += text;
+  } else {
+    out += "-";
+  }
+  return out + unit;
+}
+
+std::string percent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", value);
+  return text;
+}
+
+std::string basis_text(const char* name, const BasisSummary& b) {
+  if (b.n == 0) return {};
+  const IndexSummary& x = b.indices;
+  std::string out = "  Outcome, " + std::string(name) + " (n = " + std::to_string(b.n) + ")\n";
+  out += summary_line("  Target induced (TIA)", b.tia);
+  out += summary_line("  Induced (SIA)", b.sia);
+  out += summary_line("  Difference (DV)", b.dv);
+  out += "    CI " + mean_sd("%.2f", x.correction_index, "");
+  if (x.correction_geometric) {
+    char text[48];
+    std::snprintf(text, sizeof text, " (geometric mean %.2f)", *x.correction_geometric);
+    out += text;
+  }
+  out += "    ME " + mean_sd("%.2f", x.magnitude_error, " D");
+  out += "    IOS " + mean_sd("%.2f", x.index_of_success, "") + "\n";
+  out += "    AE " + mean_sd("%+.1f", x.angle_of_error, "\xC2\xB0");
+  out += "    |AE| " + mean_sd("%.1f", x.absolute_angle_of_error, "\xC2\xB0");
+  out += "    |AE| \xE2\x89\xA4 5\xC2\xB0 " + percent(x.angle_within_percent[0]) + ", \xE2\x89\xA4 10\xC2\xB0 " +
+         percent(x.angle_within_percent[1]) + ", \xE2\x89\xA4 15\xC2\xB0 " + percent(x.angle_within_percent[2]) + "\n";
+  out += "    FE " + mean_sd("%.2f", x.flattening_effect, " D");
+  out += "    FI " + mean_sd("%.2f", x.flattening_index, "");
+  out += "    torque " + mean_sd("%.2f", x.torque, " D");
+  out += "    |mean SIA| / |mean TIA| ";
+  if (x.summated_ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *x.summated_ratio);
+    out += text;
+  } else {
+    out += "-";
+  }
+  return out + "\n";
+}
+
+std::string refractive_line(const char* label, const VectorSummary& s) {
+  if (s.n == 0) return {};
+  return summary_line((std::string(label) + " (n = " + std::to_string(s.n) + ")").c_str(), s);
+}
+
+}  // namespace
+
+std::string outcome_text(const OutcomeSummary& s) {
+  std::string out = basis_text("corneal", s.corneal);
+  out += basis_text("refractive", s.refractive);
+  if (s.pre_refractive.n + s.post_refractive.n + s.prediction_error.n == 0) return out;
+  out += "  Refractive astigmatism at the corneal plane\n";
+  out += refractive_line("  Pre-op", s.pre_refractive);
+  out += refractive_line("  Post-op", s.post_refractive);
+  out += refractive_line("  Prediction error", s.prediction_error);
+  if (s.prediction_error.n != 0) {
+    out += "    PE";
+    for (std::size_t i = 0; i < 4; ++i) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%s \xE2\x89\xA4 %.2f D %s", i == 0 ? "" : ",", cumulative_limits[i],
+                    percent(s.prediction_error.cumulative_percent[i]).c_str());
+      out += text;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace voran::series
