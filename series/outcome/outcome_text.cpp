@@ -67,7 +67,9 @@ std::string basis_text(const char* name, const BasisSummary& b) {
 
 std::string refractive_line(const char* label, const VectorSummary& s) {
   if (s.n == 0) return {};
-  return summary_line((std::string(label) + " (n = " + std::to_string(s.n) + ")").c_str(), s);
+  std::string line = summary_line(label, s);
+  line.insert(line.size() - 1, "    n = " + std::to_string(s.n));
+  return line;
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Generator{"tools/gen_key_translation_table.py", "console/input/key_translation_table.cpp", false},
                       Generator{"tools/gen_dead_keys.py", "console/input/dead_keys.cpp", false},
                       Generator{"tools/gen_window_icon.py", "console/frame/window_icon_data.cpp", true},
-                      Generator{"tools/gen_sample_series.py", "docs/sample_series.csv", true}),
+                      Generator{"tools/gen_sample_series.py", "docs/sample_series.csv", true},
+                      Generator{"tools/gen_sample_outcomes.py", "docs/sample_outcomes.csv", true}),
     [](const ::testing::TestParamInfo<Generator>& info) {
       std::string name = info.param.tool;
       name = name.substr(name.find("gen_") + 4);
