@@ -181,22 +181,22 @@ TEST_F(OutcomeSeries, ARowWithABadOutcomeCellIsTurnedAwayWithItsColumn) {
   EXPECT_NE(message.find("no column \"eye\" for --mirror-left"), std::string::npos) << message;
 }
 
-TEST_F(OutcomeSeries, TheJsonIsVersionTwoWithAnOutcomeAndOneWithout) {
+TEST_F(OutcomeSeries, TheJsonIsVersionThreeWithAnOutcomeAndTwoWithout) {
   const std::string sia_only = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,eye\n"
                                "43,0,45,43.75,170,44.25,180,OS\n";
-  const std::string v1 = json_report(run(sia_only, SeriesOptions{}));
-  EXPECT_NE(v1.find("\"version\": 1,"), std::string::npos);
-  EXPECT_EQ(v1.find("\"outcome"), std::string::npos);
+  const std::string plain = json_report(run(sia_only, SeriesOptions{}));
+  EXPECT_NE(plain.find("\"version\": 2,"), std::string::npos);
+  EXPECT_EQ(plain.find("\"outcome"), std::string::npos);
 
-  const std::string v2 = json_report(run(small_series, zero_target()));
-  EXPECT_NE(v2.find("\"version\": 2,"), std::string::npos);
-  EXPECT_NE(v2.find("\"outcome_settings\": {\"target\": {\"magnitude\": 0, \"meridian\": 0}, \"vertex\": 12, "
+  const std::string outcome = json_report(run(small_series, zero_target()));
+  EXPECT_NE(outcome.find("\"version\": 3,"), std::string::npos);
+  EXPECT_NE(outcome.find("\"outcome_settings\": {\"target\": {\"magnitude\": 0, \"meridian\": 0}, \"vertex\": 12, "
                     "\"mirror_left\": false}"),
             std::string::npos);
   for (const char* key : {"\"corneal\": {", "\"refractive\": {", "\"prediction_error\": {", "\"tia\": {",
                           "\"correction_index\": {\"n\": 5,", "\"correction_index\": {\"n\": 3,",
                           "\"angle_of_error_within\": [{\"degrees\": 5, \"percent\": 80}"})
-    EXPECT_NE(v2.find(key), std::string::npos) << key;
+    EXPECT_NE(outcome.find(key), std::string::npos) << key;
   // A basis no case had is null.
   const std::string refraction_only =
       json_report(run("pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,post_mr_sphere\n"
