@@ -17,8 +17,12 @@ OutcomeCase outcome_case(const OutcomeRow& row, const CaseVectors& corneal) {
   }
   if (row.target && c.pre_refractive && c.post_refractive)
     c.refractive = analyse_vectors(*c.pre_refractive, *c.post_refractive, *row.target);
-  if (row.target && c.post_refractive)
+  if (row.target && c.post_refractive) {
     c.prediction_error = Vec2{c.post_refractive->x - row.target->x, c.post_refractive->y - row.target->y};
+    c.prediction_error_magnitude = magnitude_of(*c.prediction_error);
+  }
+  if (c.pre_refractive) c.pre_refractive_magnitude = magnitude_of(*c.pre_refractive);
+  if (c.post_refractive) c.post_refractive_magnitude = magnitude_of(*c.post_refractive);
   return c;
 }
 

@@ -27,6 +27,9 @@ struct OutcomeCase {
   std::optional<Vec2> post_refractive;
   std::optional<VectorOutcome> refractive;
   std::optional<Vec2> prediction_error;
+  // Their magnitudes, worked out beside the case rather than where the
+  // cases are summed one after another.
+  double pre_refractive_magnitude = 0, post_refractive_magnitude = 0, prediction_error_magnitude = 0;
 };
 
 // `corneal` holds the case's pre-op and post-op corneal astigmatism.

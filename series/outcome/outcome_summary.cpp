@@ -18,8 +18,8 @@ OutcomeBuilder::OutcomeBuilder(SummaryOptions options) : options_(options) {
   if (options_.polygon) options_.keep_points = true;
 }
 
-void OutcomeBuilder::Quantity::add(Vec2 v, bool keep) {
-  moments.add(v);
+void OutcomeBuilder::Quantity::add(Vec2 v, double magnitude, bool keep) {
+  moments.add(v, magnitude);
   if (keep) points.push_back(v);
 }
 
@@ -28,16 +28,16 @@ VectorSummary OutcomeBuilder::Quantity::take(bool polygon) {
 }
 
 void OutcomeBuilder::Basis::add(const VectorOutcome& o, bool keep) {
-  tia.add(o.tia, keep);
-  sia.add(o.sia, keep);
-  dv.add(o.dv, keep);
+  tia.add(o.tia, o.tia_magnitude, keep);
+  sia.add(o.sia, o.sia_magnitude, keep);
+  dv.add(o.dv, o.dv_magnitude, keep);
   me.add(o.magnitude_error);
   add_if(ci, o.correction_index);
   add_if(fe, o.flattening_effect);
   add_if(fi, o.flattening_index);
   add_if(torque, o.torque);
   add_if(ios, o.index_of_success);
-  if (o.correction_index && *o.correction_index > 0) log_ci.add(std::log(*o.correction_index));
+  add_if(log_ci, o.log_correction_index);
   if (o.angle_of_error) {
     const double angle = *o.angle_of_error;
     ae.add(angle);
@@ -77,9 +77,9 @@ void OutcomeBuilder::add(const OutcomeCase& c) {
   const bool keep = options_.keep_points;
   if (c.corneal) corneal_.add(*c.corneal, keep);
   if (c.refractive) refractive_.add(*c.refractive, keep);
-  if (c.pre_refractive) pre_refractive_.add(*c.pre_refractive, keep);
-  if (c.post_refractive) post_refractive_.add(*c.post_refractive, keep);
-  if (c.prediction_error) prediction_error_.add(*c.prediction_error, keep);
+  if (c.pre_refractive) pre_refractive_.add(*c.pre_refractive, c.pre_refractive_magnitude, keep);
+  if (c.post_refractive) post_refractive_.add(*c.post_refractive, c.post_refractive_magnitude, keep);
+  if (c.prediction_error) prediction_error_.add(*c.prediction_error, c.prediction_error_magnitude, keep);
 }
 
 OutcomeSummary OutcomeBuilder::take() {

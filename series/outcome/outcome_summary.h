@@ -60,7 +60,7 @@ class OutcomeBuilder {
   struct Quantity {
     VectorMoments moments;
     std::vector<Vec2> points;
-    void add(Vec2 v, bool keep);
+    void add(Vec2 v, double magnitude, bool keep);
     VectorSummary take(bool polygon);
   };
   struct Basis {

@@ -20,6 +20,7 @@ VectorOutcome analyse_vectors(Vec2 pre, Vec2 achieved, Vec2 target) {
       std::atan2(o.tia.x * o.sia.y - o.tia.y * o.sia.x, o.tia.x * o.sia.x + o.tia.y * o.sia.y);
   if (double_error <= -std::numbers::pi) double_error = std::numbers::pi;
   o.correction_index = o.sia_magnitude / o.tia_magnitude;
+  if (*o.correction_index > 0) o.log_correction_index = std::log(*o.correction_index);
   o.angle_of_error = double_error * 90 / std::numbers::pi;
   o.flattening_effect = o.sia_magnitude * std::cos(double_error);
   o.torque = o.sia_magnitude * std::sin(double_error);

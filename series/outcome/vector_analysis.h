@@ -17,6 +17,7 @@ struct VectorOutcome {
   Vec2 tia, sia, dv;
   double tia_magnitude = 0, sia_magnitude = 0, dv_magnitude = 0;
   double magnitude_error = 0;  // |SIA| - |TIA|
+  std::optional<double> log_correction_index;  // ln CI where CI > 0, for its geometric mean
   // Undefined (empty) where |TIA| = 0: there is no intended direction to
   // measure the angle of error from, nor anything to divide by.
   std::optional<double> correction_index;   // |SIA| / |TIA|
