@@ -71,7 +71,8 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
        ""},
       {"a column that is not read", device_header + row, "--column pre_k9=x", 2,
        "voran-series: --column pre_k9=x: no column \"pre_k9\" to map (the columns are pre_k1, pre_axis1, pre_k2, "
-       "post_k1, post_axis1, post_k2, wound, pre_axis2, post_axis2)\n",
+       "post_k1, post_axis1, post_k2, wound, pre_axis2, post_axis2, eye, target_cyl, target_axis, pre_mr_sphere, "
+       "pre_mr_cylinder, pre_mr_axis, post_mr_sphere, post_mr_cylinder, post_mr_axis, vertex)\n",
        ""},
       {"two columns from one", device_header + row, "--columns '" + mapping + "' --column 'post_k1= K1 PRE'", 2,
        "voran-series: --column post_k1= K1 PRE: pre_k1 and post_k1 both map to \"K1 PRE\"\n", ""},
