@@ -15,8 +15,11 @@
 // (so a run never sums such a file), and exactly the records with a stray
 // quote or text after a closing quote are flawed. Every cell then goes
 // through the series' reading of a typed number, and the cache of readings
-// gives the same verdict as a reading of its own.
+// gives the same verdict as a reading of its own. Each record's first
+// fields, taken as a row's outcome cells, are read or turned away with a
+// column and a reason, never read into a value out of range.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,8 @@
 #include <vector>
 
 #include "series/csv_source.h"
+#include "series/outcome/outcome_case.h"
+#include "series/outcome/outcome_row.h"
 #include "series/reading.h"
 #include "series/row_blocks.h"
 #include "series/text_encoding.h"
@@ -158,6 +163,36 @@ Collected read_in_blocks(std::string_view text, std::size_t block_size, char sep
   return out;
 }
 
+bool finite(voran::series::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The record's first fields as a row's outcome cells (the rest empty), read
+// with and without mirroring: read, or turned away with a column and a
+// reason; never a value out of range or a figure that is not finite.
+void take_outcome_cells(const Record& record, voran::series::ReadingCache& cache) {
+  using namespace voran::series;
+  OutcomeTexts texts{};
+  for (std::size_t i = 0; i < texts.size() && i < record.fields.size(); ++i) texts[i] = record.fields[i];
+  OutcomeSettings settings;
+  settings.target = Astigmatism{0.5, 90};
+  for (bool mirror : {false, true}) {
+    OutcomeRow row;
+    std::size_t column = 0;
+    std::string reason;
+    if (!take_outcome_row(texts, cache, settings, mirror, row, column, reason)) {
+      if (reason.empty() || column >= texts.size()) std::abort();
+      continue;
+    }
+    if (!(row.vertex_mm >= 0 && row.vertex_mm <= 20)) std::abort();
+    for (const auto& r : {row.pre_refraction, row.post_refraction})
+      if (r && !(std::fabs(r->sphere) <= 30 && std::fabs(r->cylinder) <= 15 && r->axis >= 0 && r->axis < 180))
+        std::abort();
+    const OutcomeCase c = outcome_case(row, CaseVectors{});
+    if (c.prediction_error && !finite(*c.prediction_error)) std::abort();
+    if (c.refractive && !finite(c.refractive->dv)) std::abort();
+  }
+  (void)eye_of(texts[eye_column]);
+}
+
 bool same_reading(const voran::series::Reading& a, const voran::series::Reading& b) {
   return a.status == b.status && std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
 }
@@ -219,8 +254,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   voran::series::ReadingCache cache;
-  for (const Record& record : whole.records)
+  for (const Record& record : whole.records) {
     for (const std::string& field : record.fields)
       if (!voran::series::is_utf8(field) || !same_reading(cache.read(field), voran::series::read_typed_reading(field))) std::abort();
+    take_outcome_cells(record, cache);
+  }
   return 0;
 }
