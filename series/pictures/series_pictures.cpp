@@ -27,6 +27,10 @@ const VectorSummary& of(const Summary& summary, plot::Quantity quantity) {
     case plot::Quantity::sia: return summary.sia;
     case plot::Quantity::wound_sia: return summary.wound_sia;
     case plot::Quantity::postop: return summary.post;
+    // The outcome's quantities are in its own summary (write_outcome).
+    case plot::Quantity::refractive_preop:
+    case plot::Quantity::refractive_postop:
+    case plot::Quantity::prediction_error: break;
   }
   return summary.sia;
 }
@@ -38,7 +42,8 @@ class GroupWriter {
               std::vector<std::string>* problems)
       : result_(result), folder_(folder), formats_(formats), problems_(problems) {}
 
-  void write(const Summary& summary, const std::string& title, const std::string& file_group) {
+  void write(const Summary& summary, const OutcomeSummary* outcome, const std::string& title,
+             const std::string& file_group) {
     std::vector<plot::Point> cases;
     for (plot::Quantity quantity : quantities) {
       const plot::DoubleAngleFigures figures = double_angle_figures(of(summary, quantity), quantity, title, cases);
@@ -52,11 +57,32 @@ class GroupWriter {
         draw(plot::picture_file_name(file_group, plot::file_quantity(kind), format),
              [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
     }
+    if (outcome) write_outcome(*outcome, title, file_group);
   }
 
   std::vector<std::filesystem::path> written;
 
  private:
+  void write_outcome(const OutcomeSummary& outcome, const std::string& title, const std::string& file_group) {
+    std::vector<plot::Point> cases;
+    const std::pair<plot::Quantity, const VectorSummary*> plots[] = {
+        {plot::Quantity::refractive_preop, &outcome.pre_refractive},
+        {plot::Quantity::refractive_postop, &outcome.post_refractive},
+        {plot::Quantity::prediction_error, &outcome.prediction_error}};
+    for (const auto& [quantity, summary] : plots) {
+      if (summary->n == 0) continue;
+      const plot::DoubleAngleFigures figures = double_angle_figures(*summary, quantity, title, cases);
+      for (plot::Format format : formats_)
+        draw(plot::picture_file_name(file_group, plot::file_quantity(quantity), format),
+             [&](const std::filesystem::path& path) { plot::write_double_angle(figures, format, path); });
+    }
+    if (outcome.prediction_error.n == 0) return;
+    const plot::CumulativeFigures figures = prediction_error_figures(outcome, title);
+    for (plot::Format format : formats_)
+      draw(plot::picture_file_name(file_group, plot::file_quantity(plot::CumulativeKind::prediction_error), format),
+           [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
+  }
+
   template <typename Draw>
   void draw(const std::string& name, const Draw& write_to) {
     const std::filesystem::path path = folder_ / name;
@@ -119,6 +145,15 @@ plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::Cumulat
   return figures;
 }
 
+plot::CumulativeFigures prediction_error_figures(const OutcomeSummary& outcome, const std::string& group) {
+  plot::CumulativeFigures figures;
+  figures.kind = plot::CumulativeKind::prediction_error;
+  figures.group = group;
+  figures.n = outcome.prediction_error.n;
+  figures.bars = {{"Prediction error", outcome.prediction_error.cumulative_percent}};
+  return figures;
+}
+
 std::string group_title(const GroupSummary& group) { return group.column + " = " + shown_value(group.value); }
 
 std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
@@ -131,13 +166,15 @@ std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& res
   if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
 
   GroupWriter writer(result, folder, formats, problems);
-  writer.write(result.all, "all cases", std::string(plot::all_cases_file_group));
+  writer.write(result.all, result.outcome ? &result.all_outcome : nullptr, "all cases",
+               std::string(plot::all_cases_file_group));
   std::vector<plot::GroupKey> keys;
   for (const GroupSummary& group : result.groups) keys.push_back({group.column, group.value});
   const std::vector<std::string> names = plot::group_file_names(keys);
   for (std::size_t i = 0; i < result.groups.size(); ++i)
     if (pictured.empty() || pictured[i])
-      writer.write(result.groups[i].summary, group_title(result.groups[i]), names[i]);
+      writer.write(result.groups[i].summary, result.outcome ? &result.groups[i].outcome : nullptr,
+                   group_title(result.groups[i]), names[i]);
   return std::move(writer.written);
 }
 

@@ -1,7 +1,9 @@
 // series_pictures: the pictures of a series run, from the very figures its
 // summaries hold (the same ones the JSON prints): for all cases and for each
 // group, four double-angle plots and two cumulative charts, in each format
-// asked for.
+// asked for; with an outcome analysis, the double-angle plots of the pre-op
+// and post-op refractive astigmatism and of the prediction error, and the
+// cumulative chart of the prediction error, each where it has cases.
 //
 // Needs: series_run (the summaries), the plot library, output_file.
 #pragma once
@@ -24,6 +26,9 @@ plot::DoubleAngleFigures double_angle_figures(const VectorSummary& summary, plot
 // Pre-op against post-op, and the SIA magnitude.
 plot::CumulativeFigures cumulative_figures(const Summary& summary, plot::CumulativeKind kind,
                                            const std::string& group);
+
+// The prediction error's cumulative chart.
+plot::CumulativeFigures prediction_error_figures(const OutcomeSummary& outcome, const std::string& group);
 
 // The title's name of a group: "all cases", or "COLUMN = VALUE".
 std::string group_title(const GroupSummary& group);

@@ -18,7 +18,7 @@ void set_colour(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.red(), c.gre
 
 Colour series_colour(const CumulativeFigures& figures, std::size_t s) {
   // The SIA chart's single series keeps a colour of its own.
-  if (figures.kind == CumulativeKind::sia) return bar_colours[2];
+  if (figures.kind != CumulativeKind::astigmatism) return bar_colours[2];
   return bar_colours[s % 2];
 }
 
@@ -43,8 +43,9 @@ void draw_axes(cairo_t* cr, const CumulativeFigures& figures, const BarLayout& l
     draw_text(cr, text, limit_centre_x(layout, limit), layout.bottom + 14 * u, Across::centre,
               Down::top, style);
   }
-  const std::string axis = figures.kind == CumulativeKind::sia ? "SIA magnitude (D)"
-                                                               : "corneal astigmatism (D)";
+  const std::string axis = figures.kind == CumulativeKind::sia                ? "SIA magnitude (D)"
+                           : figures.kind == CumulativeKind::prediction_error ? "prediction error magnitude (D)"
+                                                                               : "corneal astigmatism (D)";
   draw_text(cr, axis, (layout.left + layout.right) / 2, layout.bottom + 64 * u, Across::centre,
             Down::top, {28 * u, true});
 }

@@ -28,8 +28,9 @@ struct Ellipse {
   double angle = 0;       // direction of the major axis in the plane, degrees [0, 180)
 };
 
-// The four quantities drawn on double-angle plots.
-enum class Quantity { preop, sia, wound_sia, postop };
+// The quantities drawn on double-angle plots: the four of every series, and
+// the refractive astigmatism and prediction error of an outcome analysis.
+enum class Quantity { preop, sia, wound_sia, postop, refractive_preop, refractive_postop, prediction_error };
 
 // Everything one double-angle plot shows.
 struct DoubleAngleFigures {
@@ -55,8 +56,8 @@ struct CumulativeBars {
   std::array<double, 8> percent{};
 };
 
-// The two cumulative charts of a group.
-enum class CumulativeKind { astigmatism, sia };
+// The two cumulative charts of a group, and that of the prediction error.
+enum class CumulativeKind { astigmatism, sia, prediction_error };
 
 struct CumulativeFigures {
   CumulativeKind kind = CumulativeKind::astigmatism;

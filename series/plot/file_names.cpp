@@ -22,12 +22,20 @@ std::string_view file_quantity(Quantity quantity) {
     case Quantity::sia: return "sia";
     case Quantity::wound_sia: return "wound-sia";
     case Quantity::postop: return "postop";
+    case Quantity::refractive_preop: return "refractive-preop";
+    case Quantity::refractive_postop: return "refractive-postop";
+    case Quantity::prediction_error: return "prediction-error";
   }
   return {};
 }
 
 std::string_view file_quantity(CumulativeKind kind) {
-  return kind == CumulativeKind::sia ? "sia-cumulative" : "astigmatism-cumulative";
+  switch (kind) {
+    case CumulativeKind::astigmatism: return "astigmatism-cumulative";
+    case CumulativeKind::sia: return "sia-cumulative";
+    case CumulativeKind::prediction_error: return "prediction-error-cumulative";
+  }
+  return {};
 }
 
 namespace {
@@ -71,7 +79,10 @@ std::string part(std::string_view text) {
 bool taken_by_all_cases(const std::string& name) {
   for (std::string_view q : {file_quantity(Quantity::preop), file_quantity(Quantity::sia),
                              file_quantity(Quantity::wound_sia), file_quantity(Quantity::postop),
-                             file_quantity(CumulativeKind::astigmatism), file_quantity(CumulativeKind::sia)}) {
+                             file_quantity(CumulativeKind::astigmatism), file_quantity(CumulativeKind::sia),
+                             file_quantity(Quantity::refractive_preop), file_quantity(Quantity::refractive_postop),
+                             file_quantity(Quantity::prediction_error),
+                             file_quantity(CumulativeKind::prediction_error)}) {
     const std::string all_cases = std::string(all_cases_file_group) + "-" + std::string(q);
     if (all_cases.size() > name.size() + 1 && all_cases.starts_with(name) && all_cases[name.size()] == '-') return true;
   }

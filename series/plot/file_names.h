@@ -22,7 +22,8 @@ std::optional<Format> parse_format(std::string_view text);
 std::string_view extension(Format format);
 
 // The quantity part of a file name: "preop", "sia", "wound-sia", "postop",
-// "astigmatism-cumulative", "sia-cumulative".
+// "refractive-preop", "refractive-postop", "prediction-error",
+// "astigmatism-cumulative", "sia-cumulative", "prediction-error-cumulative".
 std::string_view file_quantity(Quantity quantity);
 std::string_view file_quantity(CumulativeKind kind);
 

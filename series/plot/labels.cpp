@@ -34,6 +34,9 @@ std::string quantity_title(Quantity quantity) {
     case Quantity::sia: return "Surgically induced astigmatism (SIA)";
     case Quantity::wound_sia: return "SIA referred to the wound meridian";
     case Quantity::postop: return "Post-op corneal astigmatism";
+    case Quantity::refractive_preop: return "Pre-op refractive astigmatism at the corneal plane";
+    case Quantity::refractive_postop: return "Post-op refractive astigmatism at the corneal plane";
+    case Quantity::prediction_error: return "Prediction error of the refractive astigmatism";
   }
   return {};
 }
@@ -42,6 +45,7 @@ std::string cumulative_title(CumulativeKind kind) {
   switch (kind) {
     case CumulativeKind::astigmatism: return "Cumulative corneal astigmatism, pre-op and post-op";
     case CumulativeKind::sia: return "Cumulative SIA magnitude";
+    case CumulativeKind::prediction_error: return "Cumulative prediction error magnitude";
   }
   return {};
 }
