@@ -27,7 +27,7 @@ TEST(RowBatch, CellsPastTheLimitAreRefusedNotWrapped) {
   batch.take_all(cache);
   ASSERT_EQ(batch.rows().size(), 3u);
   EXPECT_TRUE(batch.rows()[0].taken);
-  EXPECT_EQ(batch.rows()[1].flaw, wrong_fields_flaw);
+  EXPECT_STREQ(batch.rows()[1].flaw, wrong_fields_flaw);
   EXPECT_TRUE(batch.rows()[2].taken);
 }
 
