@@ -15,6 +15,7 @@ void RowBatch::add_cell(std::string_view text) {
 bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
   if (error_) return false;
   decimal_comma_ = layout.decimal_comma;
+  second_axes_ = layout.second_axes;
   Row row;
   row.line = record.line;
   row.flaw = record.flaw;
@@ -23,11 +24,11 @@ bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
   if (row.flaw == nullptr) {
     std::size_t length = 0;
     for (std::size_t i : layout.readings) length += record.fields[i].size();
+    for (std::size_t i : layout.axes2) length += i == no_column ? 0 : record.fields[i].size();
     for (std::size_t i : layout.groups) length += record.fields[i].size();
     if (outcome_)
       for (std::size_t i : layout.outcome_fields) length += i == no_column ? 0 : record.fields[i].size();
-    const std::size_t cells =
-        layout.readings.size() + (outcome_ ? layout.outcome_fields.size() : 0) + layout.groups.size();
+    const std::size_t cells = layout.readings.size() + outcome_cells() + (second_axes_ ? 2 : 0) + layout.groups.size();
     if (length > max_text_ - text_.size() || cells > max_cell_text - cells_.size()) {
       error_ = {record.line, "too much text in one block of rows to keep (more than " + std::to_string(max_text_) +
                                  " bytes); split the file"};
@@ -37,6 +38,8 @@ bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
     for (std::size_t i : layout.readings) add_cell(record.fields[i]);
     if (outcome_)
       for (std::size_t i : layout.outcome_fields) add_cell(i == no_column ? std::string_view() : record.fields[i]);
+    if (layout.second_axes)
+      for (std::size_t i : layout.axes2) add_cell(i == no_column ? std::string_view() : record.fields[i]);
     for (std::size_t i : layout.groups) add_cell(record.fields[i]);
   }
   rows_.push_back(row);
@@ -56,7 +59,7 @@ void RowBatch::set_outcome(const OutcomeSettings* outcome) {
 }
 
 bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_view, 7>& texts, ReadingCache& cache,
-                                 SeriesCase& taken, RowProblem& problem) {
+                                 SeriesCase& taken, RowProblem& problem, const SecondAxes* second) {
   OutcomeTexts outcome;
   for (std::size_t i = 0; i < outcome.size(); ++i) outcome[i] = cell(row.first_cell + 7 + i);
   bool mirror = false;
@@ -70,7 +73,7 @@ bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_vi
     }
     mirror = side == Eye::left;
   }
-  if (!take_case(texts, cache, taken, problem, decimal_comma_, mirror)) return false;
+  if (!take_case(texts, cache, taken, problem, decimal_comma_, mirror, second)) return false;
   // A decimal comma in an outcome cell is a point, as in the readings.
   std::array<std::string, outcome_columns.size()> pointed;
   if (decimal_comma_)
@@ -118,8 +121,11 @@ void RowBatch::take_all(ReadingCache& cache) {
     std::array<std::string_view, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
     RowProblem problem;
-    row.taken = outcome_ ? take_outcome_case(row, texts, cache, cases_[used], problem)
-                         : take_case(texts, cache, cases_[used], problem, decimal_comma_);
+    SecondAxes second;
+    if (second_axes_) second = {cell(row.first_cell + 7 + outcome_cells()), cell(row.first_cell + 8 + outcome_cells())};
+    const SecondAxes* given = second_axes_ ? &second : nullptr;
+    row.taken = outcome_ ? take_outcome_case(row, texts, cache, cases_[used], problem, given)
+                         : take_case(texts, cache, cases_[used], problem, decimal_comma_, false, given);
     if (row.taken) {
       magnitudes_[used] = series::magnitudes_of(cases_[used].vectors);
       row.index = used++;

@@ -39,7 +39,8 @@ inline constexpr std::size_t no_column = static_cast<std::size_t>(-1);
 
 // Where a table's fields are: how many a row has, the seven reading columns
 // in reading_columns order, and the grouping columns; with an outcome
-// analysis, its settings and the outcome columns in outcome_columns order.
+// analysis, its settings and the outcome columns in outcome_columns order;
+// pre_axis2 and post_axis2 when the table gives either.
 struct RowLayout {
   std::size_t fields = 0;
   std::array<std::size_t, 7> readings{};
@@ -48,6 +49,10 @@ struct RowLayout {
   bool decimal_comma = false;  // a reading's comma is its decimal point
   const OutcomeSettings* outcome = nullptr;  // no outcome analysis when null
   std::array<std::size_t, outcome_columns.size()> outcome_fields{};
+  // pre_axis2 and post_axis2, when the table gives both or either (no_column
+  // for the one it lacks).
+  bool second_axes = false;
+  std::array<std::size_t, 2> axes2{no_column, no_column};
 };
 
 // The most cell text a batch holds: its offsets are 32-bit.
@@ -88,7 +93,7 @@ class RowBatch {
   const CaseMagnitudes& magnitudes_of(const Row& row) const { return magnitudes_[row.index]; }
   const RowProblem& problem_of(const Row& row) const { return problems_[row.index]; }
   std::string_view group_cell(const Row& row, std::size_t group) const {
-    return cell(row.first_cell + 7 + (outcome_ ? outcome_columns.size() : 0) + group);
+    return cell(row.first_cell + 7 + outcome_cells() + (second_axes_ ? 2 : 0) + group);
   }
 
  private:
@@ -97,16 +102,19 @@ class RowBatch {
   }
   void add_cell(std::string_view text);
   void set_outcome(const OutcomeSettings* outcome);
+  // How many outcome cells follow a row's readings.
+  std::size_t outcome_cells() const { return outcome_ ? outcome_columns.size() : 0; }
   // take_case with the row's outcome cells: the eye decides the mirroring,
   // the other cells are read after the seven readings.
   bool take_outcome_case(const Row& row, const std::array<std::string_view, 7>& texts, ReadingCache& cache,
-                         SeriesCase& taken, RowProblem& problem);
+                         SeriesCase& taken, RowProblem& problem, const SecondAxes* second);
 
   std::size_t max_text_;
   RowBlock block_;
   const RowLayout* layout_ = nullptr;  // set while a block waits to be parsed
   bool decimal_comma_ = false;         // as the layout of the rows says
   const OutcomeSettings* outcome_ = nullptr;  // the rows' outcome analysis, if any
+  bool second_axes_ = false;           // two cells of second meridians follow the outcome cells
   CsvError error_;
   std::string text_;                                         // the cells end to end
   std::vector<std::pair<std::uint32_t, std::uint32_t>> cells_;  // offset and length

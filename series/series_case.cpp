@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "calculator/case_fields.h"
+#include "series/column_names.h"
 
 namespace voran::series {
 
@@ -35,14 +36,19 @@ Turn wound_turn(double wound) {
   return turn_by(wound);
 }
 
+// Where the second meridians' problems are numbered: after the outcome
+// columns.
+constexpr std::size_t second_axis_column = reading_columns.size() + outcome_columns.size();
+
 }  // namespace
 
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem, bool decimal_comma, bool mirror) {
+               RowProblem& problem, bool decimal_comma, bool mirror, const SecondAxes* second) {
   std::array<float, 7> values{};
   std::string pointed;  // a reading with its decimal comma made a point
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::string_view text = texts[i];
+  // The reading of the text in column i; false with the problem when there
+  // is none.
+  auto read = [&](std::size_t i, std::string_view text, Reading& reading) {
     if (decimal_comma && text.find(',') != std::string_view::npos) {
       if (text.find('.') != std::string_view::npos) {
         problem.column = i;
@@ -51,16 +57,19 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
       }
       pointed.assign(text);
       std::replace(pointed.begin(), pointed.end(), ',', '.');
-      text = pointed;
+      reading = cache.read(pointed);
+    } else {
+      reading = cache.read(text);
     }
-    const Reading reading = cache.read(text);
-    if (reading.status != ReadingStatus::ok) {
-      problem.column = i;
-      problem.reason = reading.status == ReadingStatus::missing
-                           ? std::string("missing value")
-                           : "not a number: \"" + std::string(texts[i]) + "\"";
-      return false;
-    }
+    if (reading.status == ReadingStatus::ok) return true;
+    problem.column = i;
+    problem.reason = reading.status == ReadingStatus::missing ? std::string("missing value")
+                                                               : "not a number: \"" + std::string(text) + "\"";
+    return false;
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Reading reading;
+    if (!read(i, texts[i], reading)) return false;
     float value = reading.value;
     switch (column_kinds[i]) {
       case Kind::k:
@@ -74,6 +83,23 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
       case Kind::wound: value = reduce_degrees(value, 360); break;
     }
     values[i] = value;
+  }
+  // A second meridian is at right angles to the first, less than 5 degrees
+  // off.
+  for (std::size_t k = 0; second != nullptr && k < 2; ++k) {
+    const std::string_view text = (*second)[k];
+    if (text.empty()) continue;
+    Reading reading;
+    if (!read(second_axis_column + k, text, reading)) return false;
+    const double first = values[k == 0 ? 1 : 4];
+    double off = std::fmod(static_cast<double>(reduce_degrees(reading.value, 180)) - first - 90, 180.0);
+    if (off < -90) off += 180;
+    if (off >= 90) off -= 180;
+    if (std::fabs(off) >= 5) {
+      problem.column = second_axis_column + k;
+      problem.reason = "meridians not perpendicular: " + std::string(texts[k == 0 ? 1 : 4]) + " and " + std::string(text);
+      return false;
+    }
   }
   if (mirror) {
     // A <- 180 - A, reduced as the dialogue reduces a typed axis or wound.
@@ -90,7 +116,9 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
 }
 
 std::string_view problem_column_name(std::size_t column) {
-  return column < reading_columns.size() ? reading_columns[column] : outcome_columns[column - reading_columns.size()];
+  if (column < reading_columns.size()) return reading_columns[column];
+  if (column < second_axis_column) return outcome_columns[column - reading_columns.size()];
+  return column == second_axis_column ? pre_axis2_column : post_axis2_column;
 }
 
 CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result) {

@@ -34,17 +34,25 @@ struct RowProblem {
   std::string reason;
 };
 
-// The name of a RowProblem's column.
+// The second meridians of a row, pre-op and post-op, for a table that gives
+// them (an empty text: not given).
+using SecondAxes = std::array<std::string_view, 2>;
+
+// The name of a RowProblem's column: a reading column, an outcome column,
+// then pre_axis2 and post_axis2.
 std::string_view problem_column_name(std::size_t column);
 
 // Takes the seven cell texts in reading_columns order. Returns false and
 // fills problem for the first cell, in the form's order, that the dialogue
-// would not take. With decimal_comma (a table of semicolons or tabs), a
-// comma in a reading is its decimal point. `mirror` reflects the axes and
-// the wound about the vertical (a left eye pooled with right ones) before
-// the case is computed.
+// would not take, then for a second meridian that is no number or not
+// perpendicular to its first (5 degrees off or more). With decimal_comma (a
+// table of semicolons or tabs), a comma in a reading is its decimal point.
+// The computation uses the first meridians alone, as the dialogue does.
+// `mirror` reflects the axes and the wound about the vertical (a left eye
+// pooled with right ones) before the case is computed.
 bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache, SeriesCase& taken,
-               RowProblem& problem, bool decimal_comma = false, bool mirror = false);
+               RowProblem& problem, bool decimal_comma = false, bool mirror = false,
+               const SecondAxes* second = nullptr);
 
 // The double-angle vectors of a computed case: pre-op and post-op corneal
 // astigmatism (magnitude at the steep meridian), their difference (the SIA)

@@ -211,6 +211,13 @@ class Run {
     if (!missing.empty() && !header_problem_)
       header_problem_.reason = (missing.size() == 1 ? "no column " : "no columns ") + joined(missing) +
                         " (the header holds: " + joined(texts) + ")";
+    layout_.second_axes = false;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const std::string_view column = k == 0 ? pre_axis2_column : post_axis2_column;
+      const auto found = column_at(options_.columns.key_of(column), options_.columns.text_of(column));
+      layout_.axes2[k] = found.value_or(no_column);
+      layout_.second_axes = layout_.second_axes || found.has_value();
+    }
     group_index_.clear();
     for (const std::string& name : options_.group_by) {
       auto column = column_at(header_key(name), valid_utf8(name));

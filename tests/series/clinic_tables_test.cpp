@@ -84,6 +84,14 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
        "voran-series: FILE: no columns \"pre_k1\", \"pre_axis1\", \"pre_k2\", \"post_k1\", \"post_axis1\", "
        "\"post_k2\", \"wound\" (the header holds: " + header.substr(0, header.size() - 1) + ")\n",
        ""},
+      {"meridians not perpendicular",
+       "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,pre_axis2,post_axis2\n"
+       "42.5,10,43.5,43.0,15,43.25,120,95,105\n42.5,10,43.5,43.0,15,43.25,120,,99\n"
+       "42.5,10,43.5,43.0,15,43.25,120,100,\n",
+       "", 0,
+       "FILE:2: pre_axis2: meridians not perpendicular: 10 and 95\n"
+       "FILE:3: post_axis2: meridians not perpendicular: 15 and 99\n",
+       "3 rows read, 1 used, 2 rejected"},
       {"more groups than allowed", three_surgeons, "--group-by Surgeon --max-groups 2 --json '" + json + "'", 2,
        "voran-series: --group-by Surgeon: 3 different values, more groups than --max-groups 2 allows (--max-groups 3 "
        "summarises them all)\n",
@@ -134,6 +142,10 @@ TEST_F(ClinicTables, EachSpellingOfATableGivesTheSameFigures) {
        "surgeon\tpre_k1\tpre_axis1\tpre_k2\tpost_k1\tpost_axis1\tpost_k2\twound\n"
        "Weber\t42,5\t10\t43,5\t43,0\t15\t43,25\t120\nWeber\t41,75\t170\t44,1\t42\t95\t43,37\t40\n",
        "- <"},
+      {"both meridians given, within 5 degrees of a right angle",
+       "surgeon,pre_k1,pre_axis1,pre_axis2,pre_k2,post_k1,post_axis1,post_axis2,post_k2,wound\n"
+       "Weber,42.5,10,100,43.5,43.0,15,109,43.25,120\nWeber,41.75,170,82,44.1,42,95,5,43.37,40\n",
+       ""},
       {"semicolons given", "surgeon;pre_k1;pre_axis1;pre_k2;post_k1;post_axis1;post_k2;wound\n"
        "Weber;42,5;10;43,5;43,0;15;43,25;120\nWeber;41,75;170;44,1;42;95;43,37;40\n", "--delimiter ';'"},
   };
