@@ -1,14 +1,15 @@
 // csv_source: reads CSV through libcsv in its strict modes (RFC 4180
-// quoting, LF, CRLF or bare CR line ends, a leading UTF-8 byte-order mark
-// skipped) and hands over its records one at a time, each with the line it
-// began on. The separator is a comma, a semicolon or a tab (separator_of
-// finds it from a header line). Spaces and tabs around a cell, outside its
-// quotes, are not part of it. Empty lines are no records. A quote inside a
-// cell that does not begin with one, or text after a closing quote, makes the
-// record flawed (it is handed over with its flaw and no fields, and reading
-// goes on at the next line); a quote still open at the end is an error naming the line it opened
-// on. A stream is fed piece by piece (CsvParser); a block that begins where a
-// record may begin parses on its own (parse_csv_block).
+// quoting, LF, CRLF or bare CR line ends) and hands over its records one at
+// a time, each with the line it began on. Its bytes are UTF-8 already (a
+// byte-order mark and other encodings are dealt with by text_encoding before
+// them). The separator is a comma, a semicolon or a tab (separator_of finds
+// it from a header line). Spaces and tabs around a cell, outside its quotes,
+// are not part of it. Empty lines are no records. A quote inside a cell that
+// does not begin with one, or text after a closing quote, makes the record
+// flawed (it is handed over with its flaw and no fields, and reading goes on
+// at the next line); a quote still open at the end is an error naming the
+// line it opened on. A stream is fed piece by piece (CsvParser); a block that
+// begins where a record may begin parses on its own (parse_csv_block).
 //
 // Needs: libcsv.
 #pragma once

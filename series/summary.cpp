@@ -11,13 +11,6 @@ namespace {
 
 constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 
-double wrap_180(double degrees) {
-  double d = std::fmod(degrees, 180.0);
-  if (d < 0) d += 180.0;
-  if (d >= 180.0) d = 0;  // -tiny + 180 can round up to 180
-  return d;
-}
-
 double cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Andrew's monotone chain; collinear points are left out.
@@ -72,6 +65,13 @@ Vec2 double_angle(double magnitude, double meridian_degrees) {
   }
   const double a = double_angle_radians(meridian_degrees);
   return {magnitude * std::cos(a), magnitude * std::sin(a)};
+}
+
+double wrap_180(double degrees) {
+  double d = std::fmod(degrees, 180.0);
+  if (d < 0) d += 180.0;
+  if (d >= 180.0) d = 0;  // -tiny + 180 can round up to 180
+  return d;
 }
 
 double magnitude_of(Vec2 v) { return std::hypot(v.x, v.y); }

@@ -31,6 +31,8 @@ Vec2 double_angle(double magnitude, double meridian_degrees);
 double magnitude_of(Vec2 v);
 // The meridian a vector stands for: half its angle, in degrees [0, 180).
 double meridian_of(Vec2 v);
+// A meridian in degrees brought into [0, 180).
+double wrap_180(double degrees);
 
 // An ellipse about the centroid: semi-axes in dioptres, and the direction of
 // the major axis in the double-angle plane, in degrees [0, 180).

@@ -7,12 +7,6 @@ namespace voran::series {
 
 namespace {
 
-double wrap_180(double degrees) {
-  double d = std::fmod(degrees, 180.0);
-  if (d < 0) d += 180.0;
-  return d >= 180.0 ? 0 : d;
-}
-
 bool same_letters(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {

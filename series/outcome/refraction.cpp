@@ -4,16 +4,6 @@
 
 namespace voran::series {
 
-namespace {
-
-double wrap_180(double degrees) {
-  double d = std::fmod(degrees, 180.0);
-  if (d < 0) d += 180.0;
-  return d >= 180.0 ? 0 : d;
-}
-
-}  // namespace
-
 Refraction plus_cylinder(const Refraction& r) {
   if (r.cylinder < 0) return {r.sphere + r.cylinder, -r.cylinder, wrap_180(r.axis + 90)};
   return {r.sphere, r.cylinder, wrap_180(r.axis)};

@@ -92,6 +92,15 @@ TEST_F(ClinicTables, EachTableIsReadOrRefusedWithItsReason) {
        "FILE:2: pre_axis2: meridians not perpendicular: 10 and 95\n"
        "FILE:3: post_axis2: meridians not perpendicular: 15 and 99\n",
        "3 rows read, 1 used, 2 rejected"},
+      {"second meridians beside outcome columns",
+       "surgeon,eye,pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,post_axis2,post_mr_sphere,"
+       "post_mr_cylinder,post_mr_axis\n"
+       "Weber,OD,42.5,10,43.5,43.0,15,43.25,120,105,-0.25,-0.5,90\n"
+       "Weber,OS,42.5,10,43.5,43.0,15,43.25,120,99,-0.25,-0.5,90\n"
+       "Weber,X,42.5,10,43.5,43.0,15,43.25,120,105,-0.25,-0.5,90\n",
+       "--target 0@0 --mirror-left --group-by surgeon", 0,
+       "FILE:3: post_axis2: meridians not perpendicular: 15 and 99\nFILE:4: eye: unknown eye: \"X\"\n",
+       "surgeon = Weber (n = 1)"},
       {"more groups than allowed", three_surgeons, "--group-by Surgeon --max-groups 2 --json '" + json + "'", 2,
        "voran-series: --group-by Surgeon: 3 different values, more groups than --max-groups 2 allows (--max-groups 3 "
        "summarises them all)\n",
@@ -158,16 +167,30 @@ TEST_F(ClinicTables, EachSpellingOfATableGivesTheSameFigures) {
   }
 }
 
-// The JSON of a Windows file, read by Python's JSON reader from strict UTF-8.
-TEST_F(ClinicTables, TheJsonOfAWindowsFileIsValidUtf8) {
+// Every output of a Windows file is strict UTF-8 holding the name as it was
+// meant: the JSON read by Python's JSON reader, the text report and the PDF
+// report's text (the case table, which holds no group cells, decodes).
+TEST_F(ClinicTables, EveryOutputOfAWindowsFileIsValidUtf8) {
   const std::string file = write("windows.csv", header + "M\xFCller,42.5,10,43.5,43.0,15,43.25,120\n");
   const std::string json = (folder / "out.json").string();
-  ASSERT_EQ(run("--group-by surgeon --json '" + json + "' '" + file + "'"), 0) << err;
-  const std::string check = "python3 -c 'import json, sys\n"
-                            "s = json.load(open(sys.argv[1], encoding=\"utf-8\", errors=\"strict\"))[\"summaries\"]\n"
-                            "print(s[1][\"group\"])' '" + json + "' >'" + (folder / "group").string() + "' 2>&1";
-  EXPECT_EQ(std::system(check.c_str()), 0) << read(folder / "group");
-  EXPECT_EQ(read(folder / "group"), "M\xC3\xBCller\n");
+  const std::string cases = (folder / "cases.csv").string();
+  const std::string pdf = (folder / "report.pdf").string();
+  ASSERT_EQ(run("--group-by surgeon --json '" + json + "' --cases '" + cases + "' --report '" + pdf + "' '" + file + "'"),
+            0)
+      << err;
+  const std::string text = write("text", out);
+  // Each output decoded strictly: a byte that is not UTF-8 fails the check.
+  const std::string check =
+      "python3 -c 'import json, subprocess, sys\n"
+      "strict = lambda path: open(path, encoding=\"utf-8\", errors=\"strict\").read()\n"
+      "print(json.loads(strict(sys.argv[1]))[\"summaries\"][1][\"group\"])\n"
+      "strict(sys.argv[2])\n"
+      "print(\"M\\u00fcller\" in strict(sys.argv[3]))\n"
+      "pdf = subprocess.run([\"pdftotext\", sys.argv[4], \"-\"], capture_output=True, check=True).stdout\n"
+      "print(\"M\\u00fcller\" in pdf.decode(\"utf-8\", \"strict\"))' '" +
+      json + "' '" + cases + "' '" + text + "' '" + pdf + "' >'" + (folder / "checked").string() + "' 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << read(folder / "checked");
+  EXPECT_EQ(read(folder / "checked"), "M\xC3\xBCller\nTrue\nTrue\n");
 }
 
 }  // namespace
