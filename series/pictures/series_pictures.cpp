@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "series/output/output_file.h"
+#include "series/pictures/outcome_figures.h"
 #include "series/plot/picture_file.h"
 
 namespace voran::series {
@@ -76,11 +77,28 @@ class GroupWriter {
         draw(plot::picture_file_name(file_group, plot::file_quantity(quantity), format),
              [&](const std::filesystem::path& path) { plot::write_double_angle(figures, format, path); });
     }
-    if (outcome.prediction_error.n == 0) return;
-    const plot::CumulativeFigures figures = prediction_error_figures(outcome, title);
+    if (outcome.prediction_error.n != 0) {
+      const plot::CumulativeFigures figures = prediction_error_figures(outcome, title);
+      for (plot::Format format : formats_)
+        draw(plot::picture_file_name(file_group, plot::file_quantity(plot::CumulativeKind::prediction_error), format),
+             [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
+    }
+    write_basis(outcome.corneal, plot::Basis::corneal, title, file_group);
+    write_basis(outcome.refractive, plot::Basis::refractive, title, file_group);
+  }
+
+  void write_basis(const BasisSummary& basis, plot::Basis which, const std::string& title,
+                   const std::string& file_group) {
+    if (basis.n == 0) return;
+    std::vector<plot::Point> cases;
+    const plot::CorrectionFigures scatter = correction_figures(basis, which, title, cases);
+    const plot::AngleHistogramFigures histogram = angle_histogram_figures(basis, which, title);
     for (plot::Format format : formats_)
-      draw(plot::picture_file_name(file_group, plot::file_quantity(plot::CumulativeKind::prediction_error), format),
-           [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
+      draw(plot::picture_file_name(file_group, plot::file_quantity(plot::OutcomeChart::correction, which), format),
+           [&](const std::filesystem::path& path) { plot::write_correction(scatter, format, path); });
+    for (plot::Format format : formats_)
+      draw(plot::picture_file_name(file_group, plot::file_quantity(plot::OutcomeChart::angle_of_error, which), format),
+           [&](const std::filesystem::path& path) { plot::write_angle_histogram(histogram, format, path); });
   }
 
   template <typename Draw>

@@ -2,10 +2,13 @@
 // summaries hold (the same ones the JSON prints): for all cases and for each
 // group, four double-angle plots and two cumulative charts, in each format
 // asked for; with an outcome analysis, the double-angle plots of the pre-op
-// and post-op refractive astigmatism and of the prediction error, and the
-// cumulative chart of the prediction error, each where it has cases.
+// and post-op refractive astigmatism and of the prediction error, the
+// cumulative chart of the prediction error, and for each basis the
+// TIA-against-SIA scatter and the angle of error's histogram, each where it
+// has cases.
 //
-// Needs: series_run (the summaries), the plot library, output_file.
+// Needs: series_run (the summaries), outcome_figures, the plot library,
+// output_file.
 #pragma once
 
 #include <filesystem>

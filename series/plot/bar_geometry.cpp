@@ -7,17 +7,18 @@
 namespace voran::plot {
 
 namespace {
-constexpr int limits = 8;
 constexpr double group_share = 0.8;  // of a limit's width; the rest parts the groups
 constexpr double bar_gap = 8;        // between the bars of one group
 }  // namespace
 
-BarLayout bar_layout(int series, int width, int height) {
+BarLayout bar_layout(int series, int width, int height, int slots, double scale_top) {
   BarLayout layout;
   layout.width = width;
   layout.height = height;
   layout.unit = std::min(width, height) / 1200.0;
   layout.series = std::max(series, 1);
+  layout.slots = std::max(slots, 1);
+  layout.scale_top = scale_top > 0 ? scale_top : 100;
   layout.left = 140 * layout.unit;
   layout.right = width - 50 * layout.unit;
   layout.top = 250 * layout.unit;
@@ -26,17 +27,21 @@ BarLayout bar_layout(int series, int width, int height) {
 }
 
 double percent_y(const BarLayout& layout, double percent) {
-  const double p = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
-  return layout.bottom - p / 100 * (layout.bottom - layout.top);
+  const double p = std::isfinite(percent) ? std::clamp(percent, 0.0, layout.scale_top) : 0.0;
+  return layout.bottom - p / layout.scale_top * (layout.bottom - layout.top);
+}
+
+double slot_left_x(const BarLayout& layout, int slot) {
+  return layout.left + slot * (layout.right - layout.left) / layout.slots;
 }
 
 double limit_centre_x(const BarLayout& layout, int limit) {
-  const double slot = (layout.right - layout.left) / limits;
-  return layout.left + (limit + 0.5) * slot;
+  const double slot = (layout.right - layout.left) / layout.slots;
+  return slot_left_x(layout, limit) + slot / 2;
 }
 
 Rect bar_rect(const BarLayout& layout, int limit, int s, double percent) {
-  const double slot = (layout.right - layout.left) / limits;
+  const double slot = (layout.right - layout.left) / layout.slots;
   const double group = slot * group_share;
   const double pitch = group / layout.series;
   const double gap = bar_gap * layout.unit;

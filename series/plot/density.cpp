@@ -6,6 +6,15 @@
 
 namespace voran::plot {
 
+Colour density_shade(std::uint32_t count, std::uint32_t max_count) {
+  const double t = max_count <= 1 ? 1 : std::log(count) / std::log(max_count);
+  auto mix = [t](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+  };
+  return {mix(density_light.r, density_dark.r), mix(density_light.g, density_dark.g),
+          mix(density_light.b, density_dark.b)};
+}
+
 DensityGrid bin_cases(std::span<const Point> cases, double half_width, int cells) {
   DensityGrid grid;
   grid.cells = cells;

@@ -1,7 +1,7 @@
 // density: above 200,000 cases a plot shades a 2-D histogram of the cases
 // instead of drawing one dot each; this file counts the cases per cell.
 //
-// Needs: figures.
+// Needs: figures, style.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "series/plot/figures.h"
+#include "series/plot/style.h"
 
 namespace voran::plot {
 
@@ -29,6 +30,10 @@ struct DensityGrid {
   double cell_size() const { return 2 * half_width / cells; }
   std::uint32_t at(int column, int row) const { return counts[row * cells + column]; }
 };
+
+// The shade of a cell of `count` cases when the fullest holds `max_count`:
+// from light to dark on a logarithmic scale.
+Colour density_shade(std::uint32_t count, std::uint32_t max_count);
 
 // Points outside the square or not finite are not counted; a point on the
 // square's edge counts in the edge cell.

@@ -81,15 +81,6 @@ void draw_dots(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout
   }
 }
 
-Colour density_shade(std::uint32_t count, std::uint32_t max_count) {
-  const double t = max_count <= 1 ? 1 : std::log(count) / std::log(max_count);
-  auto mix = [t](std::uint8_t a, std::uint8_t b) {
-    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
-  };
-  return {mix(density_light.r, density_dark.r), mix(density_light.g, density_dark.g),
-          mix(density_light.b, density_dark.b)};
-}
-
 void draw_density(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
   const DensityGrid grid = bin_cases(figures.cases, layout.scale.outer(), density_cells(layout.scale));
   const double ppd = layout.pixels_per_dioptre();

@@ -28,6 +28,9 @@ struct Ellipse {
   double angle = 0;       // direction of the major axis in the plane, degrees [0, 180)
 };
 
+// The two bases of an outcome analysis.
+enum class Basis { corneal, refractive };
+
 // The quantities drawn on double-angle plots: the four of every series, and
 // the refractive astigmatism and prediction error of an outcome analysis.
 enum class Quantity { preop, sia, wound_sia, postop, refractive_preop, refractive_postop, prediction_error };
@@ -64,6 +67,28 @@ struct CumulativeFigures {
   std::string group;
   std::uint64_t n = 0;
   std::vector<CumulativeBars> bars;  // drawn side by side, in this order
+};
+
+// The magnitude of the target induced astigmatism against that of the
+// surgically induced one, a point per case: x = |TIA|, y = |SIA| in dioptres.
+struct CorrectionFigures {
+  Basis basis = Basis::corneal;
+  std::string group;
+  std::uint64_t n = 0;
+  std::span<const Point> cases;
+};
+
+// The angle of error in 5-degree bins over (-90, 90]: bin i holds the angles
+// in (-90 + 5i, -85 + 5i], so -85 is in bin 0 and 90 in bin 35.
+inline constexpr int angle_bin_width = 5;
+inline constexpr int angle_bins = 36;
+
+struct AngleHistogramFigures {
+  Basis basis = Basis::corneal;
+  std::string group;
+  std::uint64_t n = 0;                     // cases with an angle of error
+  std::uint64_t left_out = 0;              // cases without one (a zero TIA)
+  std::array<double, angle_bins> percent{};  // of the n cases, in each bin
 };
 
 }  // namespace voran::plot

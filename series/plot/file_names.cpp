@@ -38,6 +38,11 @@ std::string_view file_quantity(CumulativeKind kind) {
   return {};
 }
 
+std::string_view file_quantity(OutcomeChart chart, Basis basis) {
+  if (chart == OutcomeChart::correction) return basis == Basis::corneal ? "corneal-tia-sia" : "refractive-tia-sia";
+  return basis == Basis::corneal ? "corneal-angle-of-error" : "refractive-angle-of-error";
+}
+
 namespace {
 
 std::string safe_part(std::string_view text) {
@@ -82,7 +87,11 @@ bool taken_by_all_cases(const std::string& name) {
                              file_quantity(CumulativeKind::astigmatism), file_quantity(CumulativeKind::sia),
                              file_quantity(Quantity::refractive_preop), file_quantity(Quantity::refractive_postop),
                              file_quantity(Quantity::prediction_error),
-                             file_quantity(CumulativeKind::prediction_error)}) {
+                             file_quantity(CumulativeKind::prediction_error),
+                             file_quantity(OutcomeChart::correction, Basis::corneal),
+                             file_quantity(OutcomeChart::correction, Basis::refractive),
+                             file_quantity(OutcomeChart::angle_of_error, Basis::corneal),
+                             file_quantity(OutcomeChart::angle_of_error, Basis::refractive)}) {
     const std::string all_cases = std::string(all_cases_file_group) + "-" + std::string(q);
     if (all_cases.size() > name.size() + 1 && all_cases.starts_with(name) && all_cases[name.size()] == '-') return true;
   }

@@ -23,9 +23,13 @@ std::string_view extension(Format format);
 
 // The quantity part of a file name: "preop", "sia", "wound-sia", "postop",
 // "refractive-preop", "refractive-postop", "prediction-error",
-// "astigmatism-cumulative", "sia-cumulative", "prediction-error-cumulative".
+// "astigmatism-cumulative", "sia-cumulative", "prediction-error-cumulative";
+// and of each basis of an outcome analysis "corneal-tia-sia",
+// "corneal-angle-of-error", "refractive-tia-sia", "refractive-angle-of-error".
 std::string_view file_quantity(Quantity quantity);
 std::string_view file_quantity(CumulativeKind kind);
+enum class OutcomeChart { correction, angle_of_error };
+std::string_view file_quantity(OutcomeChart chart, Basis basis);
 
 // The name of the group of all cases.
 inline constexpr std::string_view all_cases_file_group = "all";

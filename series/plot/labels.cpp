@@ -22,11 +22,13 @@ std::string centroid_label(double magnitude, double meridian) {
   return printed("%.2f D", magnitude) + " @ " + printed("%.0f", degrees) + "\u00B0";
 }
 
-std::string ring_label(double dioptres, double step) {
-  const char* format = "%.0f D";
-  if (step != std::floor(step)) format = step * 2 == std::floor(step * 2) ? "%.1f D" : "%.2f D";
+std::string tick_label(double dioptres, double step) {
+  const char* format = "%.0f";
+  if (step != std::floor(step)) format = step * 2 == std::floor(step * 2) ? "%.1f" : "%.2f";
   return printed(format, dioptres);
 }
+
+std::string ring_label(double dioptres, double step) { return tick_label(dioptres, step) + " D"; }
 
 std::string quantity_title(Quantity quantity) {
   switch (quantity) {
@@ -48,6 +50,18 @@ std::string cumulative_title(CumulativeKind kind) {
     case CumulativeKind::prediction_error: return "Cumulative prediction error magnitude";
   }
   return {};
+}
+
+namespace {
+const char* basis_name(Basis basis) { return basis == Basis::corneal ? "corneal" : "refractive"; }
+}  // namespace
+
+std::string correction_title(Basis basis) {
+  return std::string("TIA against SIA magnitude, ") + basis_name(basis) + " basis";
+}
+
+std::string angle_histogram_title(Basis basis) {
+  return std::string("Angle of error, ") + basis_name(basis) + " basis";
 }
 
 std::string count_text(std::uint64_t n) {

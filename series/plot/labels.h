@@ -17,10 +17,14 @@ std::string centroid_label(double magnitude, double meridian);
 
 // A ring's distance: "0.25 D", "1.5 D", "2 D", as many decimals as the step has.
 std::string ring_label(double dioptres, double step);
+// The same without the unit, for an axis whose title names it: "0.25", "2".
+std::string tick_label(double dioptres, double step);
 
 // The quantity as the title names it.
 std::string quantity_title(Quantity quantity);
 std::string cumulative_title(CumulativeKind kind);
+std::string correction_title(Basis basis);
+std::string angle_histogram_title(Basis basis);
 
 // "all cases · n = 1,234".
 std::string group_line(const std::string& group, std::uint64_t n);

@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "series/output/output_file.h"
+#include "series/plot/angle_histogram.h"
+#include "series/plot/correction_scatter.h"
 #include "series/plot/cumulative_chart.h"
 #include "series/plot/double_angle_plot.h"
 
@@ -94,6 +96,18 @@ void write_cumulative(const CumulativeFigures& figures, Format format,
   const BarLayout layout = cumulative_layout(figures);
   write_picture(format, layout.width, layout.height, path,
                 [&](cairo_t* cr) { draw_cumulative(cr, figures, layout); });
+}
+
+void write_correction(const CorrectionFigures& figures, Format format, const std::filesystem::path& path) {
+  const ScatterLayout layout = correction_layout(figures);
+  write_picture(format, layout.width, layout.height, path,
+                [&](cairo_t* cr) { draw_correction(cr, figures, layout); });
+}
+
+void write_angle_histogram(const AngleHistogramFigures& figures, Format format, const std::filesystem::path& path) {
+  const BarLayout layout = angle_histogram_layout(figures);
+  write_picture(format, layout.width, layout.height, path,
+                [&](cairo_t* cr) { draw_angle_histogram(cr, figures, layout); });
 }
 
 }  // namespace voran::plot

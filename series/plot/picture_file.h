@@ -2,7 +2,8 @@
 // file appears whole or not at all: it is written beside its final name and
 // renamed into place.
 //
-// Needs: double_angle_plot, cumulative_chart, file_names, output_file, cairo.
+// Needs: double_angle_plot, cumulative_chart, correction_scatter,
+// angle_histogram, file_names, output_file, cairo.
 #pragma once
 
 #include <filesystem>
@@ -18,5 +19,7 @@ void write_double_angle(const DoubleAngleFigures& figures, Format format,
                         const std::filesystem::path& path);
 void write_cumulative(const CumulativeFigures& figures, Format format,
                       const std::filesystem::path& path);
+void write_correction(const CorrectionFigures& figures, Format format, const std::filesystem::path& path);
+void write_angle_histogram(const AngleHistogramFigures& figures, Format format, const std::filesystem::path& path);
 
 }  // namespace voran::plot

@@ -29,6 +29,7 @@ inline constexpr Colour prediction_colour{94, 60, 153};  // dashed
 inline constexpr Colour polygon_colour{27, 158, 119};    // dotted
 inline constexpr Colour bar_colours[] = {{31, 119, 180}, {255, 127, 14}, {44, 160, 44}};
 inline constexpr Colour grid_colour{215, 215, 215};
+inline constexpr Colour perfect_correction_colour{190, 30, 45};  // the line SIA = TIA
 
 // Reference sizes in pixels of a 1200-pixel picture.
 inline constexpr double centroid_radius = 11;

@@ -1,7 +1,8 @@
 // The outcome's pictures: with refractions and a target, each group gains
 // the double-angle plots of the pre-op and post-op refractive astigmatism
-// and of the prediction error and the prediction error's cumulative chart;
-// a quantity no case of the group has is not drawn.
+// and of the prediction error and the prediction error's cumulative chart,
+// and for each basis the TIA-against-SIA scatter and the angle of error's
+// histogram; a quantity no case of the group has is not drawn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,10 +41,14 @@ TEST(OutcomePictures, EachGroupGetsThePicturesOfTheQuantitiesItHas) {
 
   for (const char* name : {"all-refractive-preop.svg", "all-refractive-postop.svg", "all-prediction-error.svg",
                            "all-prediction-error-cumulative.svg", "site-a-prediction-error.svg",
-                           "site-b-refractive-preop.svg"})
+                           "site-b-refractive-preop.svg", "all-corneal-tia-sia.svg", "all-corneal-angle-of-error.svg",
+                           "all-refractive-tia-sia.svg", "all-refractive-angle-of-error.svg",
+                           "site-a-refractive-tia-sia.svg", "site-b-corneal-tia-sia.svg",
+                           "site-b-corneal-angle-of-error.svg"})
     EXPECT_TRUE(fs::exists(pictures / name)) << name;
   for (const char* name : {"site-b-refractive-postop.svg", "site-b-prediction-error.svg",
-                           "site-b-prediction-error-cumulative.svg"})
+                           "site-b-prediction-error-cumulative.svg", "site-b-refractive-tia-sia.svg",
+                           "site-b-refractive-angle-of-error.svg"})
     EXPECT_FALSE(fs::exists(pictures / name)) << name;
   fs::remove_all(folder);
 }
