@@ -1,6 +1,7 @@
 #include "series/outcome/outcome_text.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "series/text_report.h"
 
@@ -26,42 +27,32 @@ std::string mean_sd(const char* pattern, const MeanSd& m, const char* unit) {
   return out + unit;
 }
 
-std::string percent(double value) {
+std::string two_places(const std::optional<double>& value, const char* none) {
+  if (!value) return none;
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", value);
+  std::snprintf(text, sizeof text, "%.2f", *value);
   return text;
 }
 
 std::string basis_text(const char* name, const BasisSummary& b) {
   if (b.n == 0) return {};
-  const IndexSummary& x = b.indices;
+  const IndexTexts x = index_texts(b.indices);
   std::string out = "  Outcome, " + std::string(name) + " (n = " + std::to_string(b.n) + ")\n";
   out += summary_line("  Target induced (TIA)", b.tia);
   out += summary_line("  Induced (SIA)", b.sia);
   out += summary_line("  Difference (DV)", b.dv);
-  out += "    CI " + mean_sd("%.2f", x.correction_index, "");
-  if (x.correction_geometric) {
-    char text[48];
-    std::snprintf(text, sizeof text, " (geometric mean %.2f)", *x.correction_geometric);
-    out += text;
-  }
-  out += "    ME " + mean_sd("%.2f", x.magnitude_error, " D");
-  out += "    IOS " + mean_sd("%.2f", x.index_of_success, "") + "\n";
-  out += "    AE " + mean_sd("%+.1f", x.angle_of_error, "\xC2\xB0");
-  out += "    |AE| " + mean_sd("%.1f", x.absolute_angle_of_error, "\xC2\xB0");
-  out += "    |AE| \xE2\x89\xA4 5\xC2\xB0 " + percent(x.angle_within_percent[0]) + ", \xE2\x89\xA4 10\xC2\xB0 " +
-         percent(x.angle_within_percent[1]) + ", \xE2\x89\xA4 15\xC2\xB0 " + percent(x.angle_within_percent[2]) + "\n";
-  out += "    FE " + mean_sd("%.2f", x.flattening_effect, " D");
-  out += "    FI " + mean_sd("%.2f", x.flattening_index, "");
-  out += "    torque " + mean_sd("%.2f", x.torque, " D");
-  out += "    |mean SIA| / |mean TIA| ";
-  if (x.summated_ratio) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", *x.summated_ratio);
-    out += text;
-  } else {
-    out += "-";
-  }
+  out += "    CI " + x.correction_index;
+  if (!x.correction_geometric.empty()) out += " (geometric mean " + x.correction_geometric + ")";
+  out += "    ME " + x.magnitude_error;
+  out += "    IOS " + x.index_of_success + "\n";
+  out += "    AE " + x.angle_of_error;
+  out += "    |AE| " + x.absolute_angle_of_error;
+  out += "    |AE| \xE2\x89\xA4 5\xC2\xB0 " + x.angle_within[0] + ", \xE2\x89\xA4 10\xC2\xB0 " + x.angle_within[1] +
+         ", \xE2\x89\xA4 15\xC2\xB0 " + x.angle_within[2] + "\n";
+  out += "    FE " + x.flattening_effect;
+  out += "    FI " + x.flattening_index;
+  out += "    torque " + x.torque;
+  out += "    |mean SIA| / |mean TIA| " + x.summated_ratio;
   return out + "\n";
 }
 
@@ -73,6 +64,28 @@ std::string refractive_line(const char* label, const VectorSummary& s) {
 }
 
 }  // namespace
+
+std::string percent_text(double percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", percent);
+  return text;
+}
+
+IndexTexts index_texts(const IndexSummary& x) {
+  IndexTexts t;
+  t.correction_index = mean_sd("%.2f", x.correction_index, "");
+  t.correction_geometric = two_places(x.correction_geometric, "");
+  t.magnitude_error = mean_sd("%.2f", x.magnitude_error, " D");
+  t.index_of_success = mean_sd("%.2f", x.index_of_success, "");
+  t.angle_of_error = mean_sd("%+.1f", x.angle_of_error, "\xC2\xB0");
+  t.absolute_angle_of_error = mean_sd("%.1f", x.absolute_angle_of_error, "\xC2\xB0");
+  for (std::size_t i = 0; i < t.angle_within.size(); ++i) t.angle_within[i] = percent_text(x.angle_within_percent[i]);
+  t.flattening_effect = mean_sd("%.2f", x.flattening_effect, " D");
+  t.flattening_index = mean_sd("%.2f", x.flattening_index, "");
+  t.torque = mean_sd("%.2f", x.torque, " D");
+  t.summated_ratio = two_places(x.summated_ratio, "-");
+  return t;
+}
 
 std::string outcome_text(const OutcomeSummary& s) {
   std::string out = basis_text("corneal", s.corneal);
@@ -87,7 +100,7 @@ std::string outcome_text(const OutcomeSummary& s) {
     for (std::size_t i = 0; i < 4; ++i) {
       char text[48];
       std::snprintf(text, sizeof text, "%s \xE2\x89\xA4 %.2f D %s", i == 0 ? "" : ",", cumulative_limits[i],
-                    percent(s.prediction_error.cumulative_percent[i]).c_str());
+                    percent_text(s.prediction_error.cumulative_percent[i]).c_str());
       out += text;
     }
     out += "\n";

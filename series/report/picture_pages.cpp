@@ -14,19 +14,6 @@ namespace {
 
 constexpr double slot_gap = 14;  // points between the two pictures of a page
 
-// Draws with `draw` in a width x height pixel space placed and clipped on
-// the page: a picture paints its own background.
-void draw_placed(cairo_t* cr, const Placement& at, double width, double height,
-                 const std::function<void(cairo_t*)>& draw) {
-  cairo_save(cr);
-  cairo_rectangle(cr, at.x, at.y, width * at.scale, height * at.scale);
-  cairo_clip(cr);
-  cairo_translate(cr, at.x, at.y);
-  cairo_scale(cr, at.scale, at.scale);
-  draw(cr);
-  cairo_restore(cr);
-}
-
 void add_group(ReportLayout& layout, const series::Summary& summary, const std::string& title) {
   layout.new_page("pictures: " + title);
   const PageFrame frame = layout.frame();
@@ -68,9 +55,23 @@ void add_group(ReportLayout& layout, const series::Summary& summary, const std::
 
 }  // namespace
 
+void draw_placed(cairo_t* cr, const Placement& at, double width, double height,
+                 const std::function<void(cairo_t*)>& draw) {
+  cairo_save(cr);
+  cairo_rectangle(cr, at.x, at.y, width * at.scale, height * at.scale);
+  cairo_clip(cr);
+  cairo_translate(cr, at.x, at.y);
+  cairo_scale(cr, at.scale, at.scale);
+  draw(cr);
+  cairo_restore(cr);
+}
+
 Placement picture_placement(const PageFrame& frame, int slot, double width, double height) {
+  return picture_placement_at(frame, frame.top + slot * (frame.text_height() / 2 + slot_gap / 2), width, height);
+}
+
+Placement picture_placement_at(const PageFrame& frame, double box_top, double width, double height) {
   const double box_height = frame.text_height() / 2 - slot_gap / 2;
-  const double box_top = frame.top + slot * (frame.text_height() / 2 + slot_gap / 2);
   Placement at;
   at.scale = std::min(frame.text_width() / width, box_height / height);
   at.x = frame.left + (frame.text_width() - width * at.scale) / 2;

@@ -6,6 +6,7 @@
 // Needs: report_layout, series_pictures, the plot library.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "series/report/report_layout.h"
@@ -20,6 +21,15 @@ struct Placement {
   double x = 0, y = 0, scale = 1;
 };
 Placement picture_placement(const PageFrame& frame, int slot, double width, double height);
+
+// The same for a picture whose half of the text area starts at `top`, for
+// pictures that follow other blocks down a page.
+Placement picture_placement_at(const PageFrame& frame, double top, double width, double height);
+
+// Draws with `draw` in a width x height pixel space placed and clipped on
+// the page: a picture paints its own background.
+void draw_placed(cairo_t* cr, const Placement& at, double width, double height,
+                 const std::function<void(cairo_t*)>& draw);
 
 // Pages of kind "pictures: all cases", then "pictures: COLUMN = VALUE" for
 // each group whose flag in `pictured` is set.

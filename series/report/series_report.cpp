@@ -7,6 +7,7 @@
 
 #include "series/output/output_file.h"
 #include "series/report/footer.h"
+#include "series/report/outcome_pages.h"
 #include "series/report/picture_pages.h"
 #include "series/report/rejected_rows.h"
 #include "series/report/report_layout.h"
@@ -32,6 +33,7 @@ void lay_out(ReportLayout& layout, const series::SeriesResult& result, const Rep
   add_title_block(layout, result, facts);
   add_summary(layout, result, facts);
   add_picture_pages(layout, result, facts.pictured);
+  add_outcome_pages(layout, result, facts.pictured);
   add_rejected_rows(layout, result);
 }
 

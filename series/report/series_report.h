@@ -1,11 +1,12 @@
 // series_report: a run's report as one PDF: the title block and the summary
-// table, the pictures of all cases and of each pictured group, and the
+// table, the pictures of all cases and of each pictured group, the outcome
+// tables and pictures where the run made an outcome analysis, and the
 // rejected rows, with a footer on every page. Text stays text, with its
 // fonts embedded, and pictures stay vector graphics. The file appears whole
 // or not at all.
 //
 // Needs: the report's sections (title_block, summary_table, picture_pages,
-// rejected_rows, footer), output_file, cairo's PDF surface.
+// outcome_pages, rejected_rows, footer), output_file, cairo's PDF surface.
 #pragma once
 
 #include <ctime>

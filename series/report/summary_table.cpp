@@ -1,9 +1,8 @@
 #include "series/report/summary_table.h"
 
-#include <cstdio>
-
 #include "series/plot/labels.h"
 #include "series/report/report_blocks.h"
+#include "series/report/report_figures.h"
 
 namespace voran::report {
 
@@ -11,28 +10,14 @@ namespace {
 
 constexpr const char* no_pictures_mark = " *";
 
-std::string two_places(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-std::string plus_minus(const std::optional<double>& sd, const char* unit = "") {
-  return sd ? "\u00B1 " + two_places(*sd) + unit : std::string("\u00B1 \u2013");
-}
-
-std::vector<std::string> centroid(const series::VectorSummary& s) {
-  return {plot::centroid_label(s.centroid_magnitude, s.centroid_meridian), plus_minus(s.sd_combined, " D")};
-}
-
 TableRow row(const std::string& name, const series::Summary& s) {
   TableRow cells = {{name},
                     {plot::count_text(s.n)},
-                    centroid(s.sia),
+                    centroid_cell(s.sia),
                     {two_places(s.sia.mean_absolute), plus_minus(s.sia.sd_absolute)},
-                    centroid(s.wound_sia),
-                    centroid(s.pre),
-                    centroid(s.post),
+                    centroid_cell(s.wound_sia),
+                    centroid_cell(s.pre),
+                    centroid_cell(s.post),
                     {two_places(s.wtw.mean), plus_minus(s.wtw.sd)},
                     {two_places(s.atw.mean), plus_minus(s.atw.sd)}};
   for (std::size_t i = 0; i < 4; ++i) cells.push_back({plot::percent_label(s.sia.cumulative_percent[i])});

@@ -5,8 +5,8 @@
 // with SIA at or below 0.25, 0.50, 0.75 and 1.00 D. Figures are rounded as
 // the readable summary rounds them. Groups without pictures are marked.
 //
-// Needs: report_table, report_blocks, report_facts, series_run, the plot
-// library's labels.
+// Needs: report_table, report_blocks, report_figures, report_facts,
+// series_run, the plot library's labels.
 #pragma once
 
 #include <string>

@@ -6,7 +6,10 @@ the same run, rounded as the readable summary rounds them, and every
 rejected row listed with its line, the table's header on each of its pages
 (pdftotext), every page rendering (pdftoppm). Also: an unwritable report
 path is one line and status 2 with nothing left behind, and a file name
-that is not UTF-8 comes out with a replacement character."""
+that is not UTF-8 comes out with a replacement character. With a target,
+the outcome sample gets the outcome pages of each group (its figures equal
+to the JSON's) and the outcome pictures of the pictured ones; a table
+without outcome columns gets none."""
 import json
 import math
 import os
@@ -20,6 +23,7 @@ BUILD = os.environ.get("VORAN_BUILD_DIR", os.path.join(SOURCE, "build"))
 PROGRAM = os.path.join(BUILD, "voran-series")
 OUT = os.path.join(BUILD, "tests", "series_report")
 SAMPLE = os.path.join(SOURCE, "docs", "sample_series.csv")
+OUTCOMES = os.path.join(SOURCE, "docs", "sample_outcomes.csv")
 HEADER = "pre_k1,pre_axis1,pre_k2,post_k1,post_axis1,post_k2,wound,incision\n"
 GOOD = "43.25,10,44.00,43.50,15,43.75,180,"
 FAILURES = []
@@ -81,6 +85,61 @@ def in_order(line, texts):
     return True
 
 
+def mean_sd(m, pattern, unit=""):
+    """An index as the readable summary prints it."""
+    return (pattern % m["mean"]) + " \u00b1 " + (pattern.replace("+", "") % m["sd"]) + unit
+
+
+def check_outcome_pages():
+    pdf = os.path.join(OUT, "outcomes.pdf")
+    js = os.path.join(OUT, "outcomes.json")
+    # One group pictured: the larger eye, OS.
+    result = run("--target", "0@0", "--group-by", "eye", "--plot-groups", "1", "--report", pdf, "--json", js, OUTCOMES)
+    check(result.returncode == 0, "outcome report run ended with %d: %s" % (result.returncode, result.stderr.decode()))
+    data = json.loads(open(js).read())
+    pages, _ = pages_of(pdf)
+    texts = [pdftotext(pdf, p) for p in range(1, pages + 1)]
+    headed = {t.split("\n", 1)[0].strip(): p for p, t in enumerate(texts, 1) if t.startswith("Outcome: ")}
+    check(sorted(headed) == ["Outcome: all cases", "Outcome: eye = OD", "Outcome: eye = OS"],
+          "outcome pages headed %s" % sorted(headed))
+
+    for s in data["summaries"]:
+        name = "all cases" if s["group"] is None else "eye = " + s["group"]
+        text = texts[headed.get("Outcome: " + name, 1) - 1]
+        lines = text.splitlines()
+        o = s["outcome"]
+
+        def row(label):
+            found = [l for l in lines if l.startswith(label + " ")]
+            return found[0] if len(found) == 1 else ""
+
+        for label, v in (("Corneal SIA", o["corneal"]["sia"]), ("Refractive TIA", o["refractive"]["tia"]),
+                         ("Prediction error", o["prediction_error"])):
+            figures = ["{:,}".format(v["n"]), centroid(v), "%.2f" % v["mean_absolute"]]
+            figures += ["%.1f" % c["percent"] for c in v["cumulative"][:4]]
+            check(in_order(row(label), figures), "%s, %s: %s not in %r" % (name, label, figures, row(label)))
+        for label, key, pattern, unit in (("Correction index (CI), mean", "correction_index", "%.2f", ""),
+                                          ("Angle of error (AE)", "angle_of_error", "%+.1f", "\u00b0"),
+                                          ("Torque", "torque", "%.2f", " D")):
+            figures = [mean_sd(o[b]["indices"][key], pattern, unit) for b in ("corneal", "refractive")]
+            check(in_order(row(label), figures), "%s, %s: %s not in %r" % (name, label, figures, row(label)))
+        shares = ["%.1f %%" % w["percent"] for w in o["refractive"]["indices"]["angle_of_error_within"]]
+        check(all(in_order(row("|AE| \u2264 %d\u00b0" % d), [x]) for d, x in zip((5, 10, 15), shares)),
+              "%s: |AE| shares %s" % (name, shares))
+
+    # The outcome pictures: every kind for all cases and OS, none for OD.
+    titles = ["Pre-op refractive astigmatism at the corneal plane", "Post-op refractive astigmatism at the corneal plane",
+              "Prediction error of the refractive astigmatism", "Cumulative prediction error magnitude",
+              "TIA against SIA magnitude, corneal basis", "TIA against SIA magnitude, refractive basis",
+              "Angle of error, corneal basis", "Angle of error, refractive basis"]
+    for group, n, wanted in (("all cases", 80, True), ("eye = OS", 41, True), ("eye = OD", 39, False)):
+        for title in titles:
+            on = [p for p, t in enumerate(texts, 1) if title in t and (group + " \u00b7 n = ") in t]
+            check(len(on) == (1 if wanted else 0), "%s: %r on pages %s" % (group, title, on))
+    histogram = [t for t in texts if "Angle of error, corneal basis" in t and "all cases \u00b7 n = 80" in t]
+    check(histogram and "left out: 0 cases with a zero TIA" in histogram[0], "the histogram's cases left out")
+
+
 def main():
     shutil.rmtree(OUT, ignore_errors=True)
     os.makedirs(OUT)
@@ -119,6 +178,7 @@ def main():
     check(len(picture_pages) == 3, "SIA plots on pages %s" % picture_pages)
     check(pages == 1 + 3 * 3 + 2, "%d pages" % pages)
     check(not any("Miller" in t for t in texts[1:]), "pictures of the group left out")
+    check(not any("Outcome" in t or "TIA" in t for t in texts), "outcome pages in a report without outcome columns")
     check("bad rows \ufffd.csv" in texts[0], "the file name that is not UTF-8")
     check(result.stdout.decode("utf-8", errors="replace").endswith(
         "No pictures for 1 of 3 groups of incision (at most 2 a grouping, --plot-groups): Miller\n"),
@@ -176,6 +236,8 @@ def main():
             head = f.read(24)
         width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
         check((width, height) == (827, 1170), "%s is %dx%d pixels, not A4 at 100 dpi" % (name, width, height))
+
+    check_outcome_pages()
 
     # --- US Letter. ---
     letter = os.path.join(OUT, "letter.pdf")
