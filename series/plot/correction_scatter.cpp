@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -23,6 +24,9 @@ void set_colour(cairo_t* cr, Colour c, double alpha = 1) {
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 double top_y(const ScatterLayout& layout) { return layout.bottom - layout.side; }
+
+// Cells a side of the density: ten to a step of the scale.
+int density_cells_across(const ScatterLayout& layout) { return 10 * layout.scale.rings; }
 
 void draw_grid_and_axes(cairo_t* cr, const ScatterLayout& layout) {
   const double u = layout.unit;
@@ -71,7 +75,7 @@ void draw_density(cairo_t* cr, const CorrectionFigures& figures, const ScatterLa
   std::vector<Point> shifted;
   shifted.reserve(figures.cases.size());
   for (const Point& p : figures.cases) shifted.push_back({p.x - half, p.y - half});
-  const DensityGrid grid = bin_cases(shifted, half, density_cells(layout.scale) / 2);
+  const DensityGrid grid = bin_cases(shifted, half, density_cells_across(layout));
   const double cell = grid.cell_size() * layout.pixels_per_dioptre();
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // no seams between cells
@@ -147,10 +151,16 @@ void draw_correction(cairo_t* cr, const CorrectionFigures& figures, const Scatte
             Down::baseline, {30 * u});
   draw_grid_and_axes(cr, layout);
   // The scale reaches every case: nothing to clip.
-  if (draws_density(figures.cases.size()))
+  if (draws_density(figures.cases.size())) {
     draw_density(cr, figures, layout);
-  else
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%g", layout.scale.outer() / density_cells_across(layout));
+    draw_text(cr, "density of " + count_text(figures.cases.size()) + " cases, cells of " + cell +
+                      " D (darker = more cases)",
+              layout.left + layout.side / 2, layout.bottom + 120 * u, Across::centre, Down::top, {24 * u});
+  } else {
     draw_dots(cr, figures, layout);
+  }
   draw_perfect_line(cr, layout);
   cairo_restore(cr);
 }
