@@ -57,7 +57,10 @@ void add_pictures(ReportLayout& layout, const series::OutcomeSummary& outcome, c
       {plot::Quantity::prediction_error, &s->prediction_error}};
   // Each figure is made again when its page is drawn: the points it refers
   // to live only that long.
-  for (const auto& [quantity, summary] : plots) {
+  for (const auto& entry : plots) {
+    // Named copies: a lambda may not capture the names of a structured binding.
+    const plot::Quantity quantity = entry.first;
+    const series::VectorSummary* summary = entry.second;
     if (summary->n == 0) continue;
     std::vector<plot::Point> points;
     const plot::PolarLayout at = plot::double_angle_layout(series::double_angle_figures(*summary, quantity, title, points));
@@ -165,11 +168,11 @@ Table outcome_index_table(const series::OutcomeSummary& s) {
     }
     table.rows.push_back(std::move(row));
   };
-  for (const auto& [name, member] : rows) add(name, [member](const series::IndexTexts& t) { return t.*member; });
+  for (const auto& [name, text] : rows) add(name, [member = text](const series::IndexTexts& t) { return t.*member; });
   const char* within[] = {"|AE| \u2264 5\u00B0", "|AE| \u2264 10\u00B0", "|AE| \u2264 15\u00B0"};
   for (std::size_t i = 0; i < 3; ++i)
     add(within[i], [i](const series::IndexTexts& t) { return t.angle_within[i]; });
-  for (const auto& [name, member] : after) add(name, [member](const series::IndexTexts& t) { return t.*member; });
+  for (const auto& [name, text] : after) add(name, [member = text](const series::IndexTexts& t) { return t.*member; });
   return table;
 }
 
