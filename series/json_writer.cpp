@@ -113,16 +113,7 @@ void write_vector_summary(Json& j, const VectorSummary& s, int depth) {
   }
   j.text += ',';
   j.key("cumulative", depth);
-  j.text += '[';
-  for (std::size_t i = 0; i < cumulative_limits.size(); ++i) {
-    if (i != 0) j.text += ", ";
-    j.text += "{\"up_to\": ";
-    j.number(cumulative_limits[i]);
-    j.text += ", \"percent\": ";
-    j.number(s.cumulative_percent[i]);
-    j.text += '}';
-  }
-  j.text += ']';
+  write_percents_within(j, "up_to", cumulative_limits, s.cumulative_percent);
   j.text += '\n';
   j.text.append(static_cast<std::size_t>(depth - 1) * 2, ' ');
   j.text += '}';
@@ -136,6 +127,22 @@ void write_mean_sd(Json& j, const MeanSd& m) {
   j.text += ", \"sd\": ";
   j.number(m.sd);
   j.text += '}';
+}
+
+void write_percents_within(Json& j, std::string_view limit_key, std::span<const double> limits,
+                           std::span<const double> percents) {
+  j.text += '[';
+  for (std::size_t i = 0; i < limits.size(); ++i) {
+    if (i != 0) j.text += ", ";
+    j.text += '{';
+    j.string(limit_key);
+    j.text += ": ";
+    j.number(limits[i]);
+    j.text += ", \"percent\": ";
+    j.number(percents[i]);
+    j.text += '}';
+  }
+  j.text += ']';
 }
 
 }  // namespace voran::series

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,9 @@ void write_vector_summary(Json& j, const VectorSummary& s, int depth);
 
 // {"n": ..., "mean": ..., "sd": ...}
 void write_mean_sd(Json& j, const MeanSd& m);
+
+// [{"<limit_key>": limits[0], "percent": percents[0]}, ...] on one line.
+void write_percents_within(Json& j, std::string_view limit_key, std::span<const double> limits,
+                           std::span<const double> percents);
 
 }  // namespace voran::series

@@ -45,16 +45,7 @@ void indices(Json& j, const IndexSummary& x, int depth) {
   j.text += "},";
   j.key("summated_vector_ratio", depth), j.number(x.summated_ratio), j.text += ',';
   j.key("angle_of_error_within", depth);
-  j.text += '[';
-  for (std::size_t i = 0; i < angle_of_error_limits.size(); ++i) {
-    if (i != 0) j.text += ", ";
-    j.text += "{\"degrees\": ";
-    j.number(angle_of_error_limits[i]);
-    j.text += ", \"percent\": ";
-    j.number(x.angle_within_percent[i]);
-    j.text += '}';
-  }
-  j.text += ']';
+  write_percents_within(j, "degrees", angle_of_error_limits, x.angle_within_percent);
   close_object(j, depth);
 }
 

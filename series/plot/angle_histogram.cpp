@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "series/plot/heading.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
 #include "series/plot/style.h"
@@ -93,10 +94,7 @@ void draw_angle_histogram(cairo_t* cr, const AngleHistogramFigures& figures, con
   cairo_save(cr);
   set_colour(cr, background);
   cairo_paint(cr);
-  draw_text(cr, angle_histogram_title(figures.basis), layout.width / 2.0, 62 * u, Across::centre, Down::baseline,
-            {40 * u, true});
-  draw_text(cr, group_line(figures.group, figures.n), layout.width / 2.0, 112 * u, Across::centre,
-            Down::baseline, {30 * u});
+  draw_heading(cr, angle_histogram_title(figures.basis), figures.group, figures.n, layout.width, u);
   draw_text(cr,
             "left out: " + count_text(figures.left_out) + (figures.left_out == 1 ? " case" : " cases") +
                 " with a zero TIA, which has no angle of error",

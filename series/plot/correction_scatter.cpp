@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "series/plot/density.h"
+#include "series/plot/heading.h"
 #include "series/plot/double_angle_plot.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
@@ -145,10 +146,7 @@ void draw_correction(cairo_t* cr, const CorrectionFigures& figures, const Scatte
   cairo_save(cr);
   set_colour(cr, background);
   cairo_paint(cr);
-  draw_text(cr, correction_title(figures.basis), layout.width / 2.0, 62 * u, Across::centre, Down::baseline,
-            {40 * u, true});
-  draw_text(cr, group_line(figures.group, figures.n), layout.width / 2.0, 112 * u, Across::centre,
-            Down::baseline, {30 * u});
+  draw_heading(cr, correction_title(figures.basis), figures.group, figures.n, layout.width, u);
   draw_grid_and_axes(cr, layout);
   // The scale reaches every case: nothing to clip.
   if (draws_density(figures.cases.size())) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "series/plot/heading.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
 #include "series/plot/style.h"
@@ -74,10 +75,7 @@ void draw_bars(cairo_t* cr, const CumulativeFigures& figures, const BarLayout& l
 
 void draw_title_and_legend(cairo_t* cr, const CumulativeFigures& figures, const BarLayout& layout) {
   const double u = layout.unit;
-  draw_text(cr, cumulative_title(figures.kind), layout.width / 2.0, 62 * u, Across::centre,
-            Down::baseline, {40 * u, true});
-  draw_text(cr, group_line(figures.group, figures.n), layout.width / 2.0, 112 * u, Across::centre,
-            Down::baseline, {30 * u});
+  draw_heading(cr, cumulative_title(figures.kind), figures.group, figures.n, layout.width, u);
   // Legend swatches in a row under the title, right-aligned with the plot.
   const TextStyle style{26 * u};
   const double swatch = 26 * u;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "series/plot/density.h"
+#include "series/plot/heading.h"
 #include "series/plot/label_placement.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
@@ -37,14 +38,6 @@ void dotted(cairo_t* cr, double unit) {
   const double pattern[] = {0, 9 * unit};
   cairo_set_dash(cr, pattern, 2, 0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-}
-
-void draw_title(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayout& layout) {
-  const double u = layout.unit;
-  draw_text(cr, quantity_title(figures.quantity), layout.width / 2.0, 62 * u, Across::centre,
-            Down::baseline, {40 * u, true});
-  draw_text(cr, group_line(figures.group, figures.n), layout.width / 2.0, 112 * u, Across::centre,
-            Down::baseline, {30 * u});
 }
 
 void draw_rings_and_spokes(cairo_t* cr, const PolarLayout& layout) {
@@ -335,7 +328,7 @@ void draw_double_angle(cairo_t* cr, const DoubleAngleFigures& figures, const Pol
   cairo_save(cr);
   set_colour(cr, background);
   cairo_paint(cr);
-  draw_title(cr, figures, layout);
+  draw_heading(cr, quantity_title(figures.quantity), figures.group, figures.n, layout.width, layout.unit);
   draw_rings_and_spokes(cr, layout);
   const PlotLabels labels = place_labels(cr, figures, layout);
   for (int spoke = 0; spoke < 4; ++spoke) draw_placed(cr, labels.fixed[static_cast<std::size_t>(spoke)]);
