@@ -30,12 +30,12 @@
 #include <string_view>
 #include <vector>
 
-#include "series/csv_source.h"
-#include "series/outcome/outcome_case.h"
-#include "series/outcome/outcome_row.h"
-#include "series/reading.h"
-#include "series/row_blocks.h"
-#include "series/text_encoding.h"
+#include "series/input/csv_source.h"
+#include "series/core/outcome_case.h"
+#include "series/core/outcome_row.h"
+#include "series/core/reading.h"
+#include "series/input/row_blocks.h"
+#include "series/input/text_encoding.h"
 
 namespace {
 

@@ -20,16 +20,16 @@
 #include <vector>
 
 #include "calculator/case_log.h"
-#include "series/cases_writer.h"
+#include "series/render/cases_writer.h"
 #include "series/desktop.h"
-#include "series/json_report.h"
+#include "series/render/json_report.h"
 #include "series/output/output_file.h"
-#include "series/picture_groups.h"
-#include "series/pictures/series_pictures.h"
+#include "series/render/picture_groups.h"
+#include "series/plot/series_pictures.h"
 #include "series/report/file_digest.h"
 #include "series/report/series_report.h"
-#include "series/series_run.h"
-#include "series/text_report.h"
+#include "series/engine/series_run.h"
+#include "series/render/text_report.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "series/outcome/outcome_text.h"
-#include "series/pictures/outcome_figures.h"
-#include "series/pictures/series_pictures.h"
+#include "series/render/outcome_text.h"
+#include "series/plot/outcome_figures.h"
+#include "series/plot/series_pictures.h"
 #include "series/plot/angle_histogram.h"
 #include "series/plot/correction_scatter.h"
 #include "series/plot/cumulative_chart.h"

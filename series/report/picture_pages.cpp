@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "series/pictures/series_pictures.h"
+#include "series/plot/series_pictures.h"
 #include "series/plot/cumulative_chart.h"
 #include "series/plot/double_angle_plot.h"
 

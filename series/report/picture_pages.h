@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "series/report/report_layout.h"
-#include "series/series_run.h"
+#include "series/engine/series_run.h"
 
 namespace voran::report {
 

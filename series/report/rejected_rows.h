@@ -5,7 +5,7 @@
 #pragma once
 
 #include "series/report/report_layout.h"
-#include "series/series_run.h"
+#include "series/engine/series_run.h"
 
 namespace voran::report {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "series/summary.h"
+#include "series/core/summary.h"
 
 namespace voran::report {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "series/report/report_facts.h"
-#include "series/series_run.h"
+#include "series/engine/series_run.h"
 
 namespace voran::report {
 

@@ -15,7 +15,7 @@
 #include "series/report/report_facts.h"
 #include "series/report/report_layout.h"
 #include "series/report/report_table.h"
-#include "series/series_run.h"
+#include "series/engine/series_run.h"
 
 namespace voran::report {
 

@@ -18,8 +18,8 @@
 
 #include "calculator/report.h"
 #include "calculator/script_runner.h"
-#include "series/cases_writer.h"
-#include "series/series_run.h"
+#include "series/render/cases_writer.h"
+#include "series/engine/series_run.h"
 
 namespace voran::series {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "../plot/picture_probe.h"
-#include "series/pictures/series_pictures.h"
+#include "series/plot/series_pictures.h"
 #include "series/plot/double_angle_plot.h"
 #include "series/report/series_report.h"
 
@@ -24,7 +24,7 @@ constexpr double dpi = 100;
 
 TEST(PicturePages, TheSiaPlotLiesWhereItsGeometryPutsItOnThePage) {
   series::SeriesOptions options;
-  options.files = {(fs::path(std::getenv("VORAN_SOURCE_DIR")) / "tests/series/pictures/small_series.csv").string()};
+  options.files = {(fs::path(std::getenv("VORAN_SOURCE_DIR")) / "tests/series/plot/small_series.csv").string()};
   options.group_by = {"incision"};
   options.summary.polygon = true;
   series::SeriesResult result;

@@ -1,0 +1,59 @@
+#include "series/render/text_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "series/render/outcome_text.h"
+
+namespace voran::series {
+
+namespace {
+
+std::string format(const char* pattern, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
+  return buffer;
+}
+
+std::string dioptres(const std::optional<double>& value) {
+  return value ? format("%.2f D", *value) : std::string("- D");
+}
+
+std::string block(const std::string& title, const Summary& s, const OutcomeSummary* outcome) {
+  std::string out = title + " (n = " + std::to_string(s.n) + ")\n";
+  out += summary_line("Centroid SIA", s.sia);
+  out += summary_line("Wound-referenced SIA", s.wound_sia);
+  out += summary_line("Pre-op astigmatism", s.pre);
+  out += summary_line("Post-op astigmatism", s.post);
+  out += "  WTW mean " + format("%.2f D", s.wtw.mean) + ", SD " + dioptres(s.wtw.sd);
+  out += "    ATW mean " + format("%.2f D", s.atw.mean) + ", SD " + dioptres(s.atw.sd) + "\n";
+  if (outcome) out += outcome_text(*outcome);
+  return out;
+}
+
+}  // namespace
+
+// "0.42 D @ 95° ± 0.31 D" with the mean absolute value beside it.
+std::string summary_line(const char* label, const VectorSummary& s) {
+  std::string line = "  ";
+  line += label;
+  const std::size_t width = std::string(label).size();
+  line.append(width < 24 ? 24 - width : 1, ' ');
+  line += format("%5.2f D @ ", s.centroid_magnitude);
+  line += format("%3.0f", std::round(s.centroid_meridian) >= 180 ? 0 : std::round(s.centroid_meridian));
+  line += "\xC2\xB0 \xC2\xB1 " + dioptres(s.sd_combined);
+  line += "    mean absolute " + format("%.2f", s.mean_absolute) + " \xC2\xB1 " + dioptres(s.sd_absolute);
+  return line + "\n";
+}
+
+std::string text_report(const SeriesResult& r) {
+  std::string out = std::to_string(r.read) + " rows read, " + std::to_string(r.used) + " used, " +
+                    std::to_string(r.rejected) + " rejected\n";
+  out += "Centroid: magnitude @ meridian \xC2\xB1 SD about the centroid (double-angle)\n\n";
+  out += block("All cases", r.all, r.outcome ? &r.all_outcome : nullptr);
+  for (const GroupSummary& g : r.groups)
+    out += "\n" + block(g.column + " = " + shown_value(g.value), g.summary, r.outcome ? &g.outcome : nullptr);
+  return out;
+}
+
+}  // namespace voran::series
