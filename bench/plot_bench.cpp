@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <random>
@@ -28,6 +29,19 @@ std::vector<Point> spread_cases(std::size_t n) {
   for (Point& p : cases) p = {x(random), y(random)};
   return cases;
 }
+
+// A picture's file, closed once written, as the program's outputs do.
+class File {
+ public:
+  explicit File(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  ~File() { std::fclose(file_); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  operator std::FILE*() const { return file_; }
+
+ private:
+  std::FILE* file_;
+};
 
 void BM_GroupPictures(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
@@ -55,10 +69,10 @@ void BM_GroupPictures(benchmark::State& state) {
   for (auto _ : state) {
     for (Quantity q : {Quantity::preop, Quantity::sia, Quantity::wound_sia, Quantity::postop}) {
       plot.quantity = q;
-      write_double_angle(plot, format, folder / picture_file_name("all", file_quantity(q), format));
+      write_double_angle(plot, format, File(folder / picture_file_name("all", file_quantity(q), format)));
     }
     for (const CumulativeFigures* chart : {&astigmatism, &sia})
-      write_cumulative(*chart, format, folder / picture_file_name("all", file_quantity(chart->kind), format));
+      write_cumulative(*chart, format, File(folder / picture_file_name("all", file_quantity(chart->kind), format)));
   }
   state.counters["cases/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(folder);

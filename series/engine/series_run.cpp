@@ -74,8 +74,9 @@ class Run {
       }
       total_bytes_ += *size;
     }
-    for (const std::string& file : options_.files)
-      if (!read_file(file)) return SeriesStatus::input_error;
+    for (std::size_t i = 0; i < options_.files.size(); ++i)
+      if (!read_file(options_.files[i], i < options_.opened.size() ? options_.opened[i] : nullptr))
+        return SeriesStatus::input_error;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       if (too_many_[g].empty()) continue;
       const std::string count = std::to_string(too_many_[g].size());
@@ -107,12 +108,12 @@ class Run {
     return false;
   }
 
-  bool read_file(const std::string& path) {
+  bool read_file(const std::string& path, std::FILE* opened) {
     // Named in every output as valid UTF-8, whatever bytes the name holds.
     const std::string file = valid_utf8(path);
-    std::FILE* stream = stdin;
+    std::FILE* stream = opened != nullptr ? opened : stdin;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
-    if (path != "-") {
+    if (opened == nullptr && path != "-") {
       struct stat info {};
       if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(file + ": is a folder");
       stream = std::fopen(path.c_str(), "rb");

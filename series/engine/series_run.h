@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ namespace voran::series {
 
 struct SeriesOptions {
   std::vector<std::string> files;     // "-" is standard input
+  // The files already opened by the caller, one per name of `files` in its
+  // order, read from instead of opening them here; empty: opened here.
+  std::vector<std::FILE*> opened;
   std::vector<std::string> group_by;  // column names, each a grouping of its own
   // More groups than this in one grouping is an input error: a column of
   // patient numbers gives a summary for each and every row.

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 
 #include "calculator/case_fields.h"
 #include "series/input/text_encoding.h"
@@ -59,10 +60,14 @@ std::string ColumnNames::add(std::string_view mapping) {
 }
 
 std::string ColumnNames::add_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // Read through stdio, whose read errors (a folder, /proc/self/mem) are
+  // its error flag rather than an exception.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) return path + ": " + std::strerror(errno);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return path + ": " + std::strerror(errno);
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) bytes.append(buffer, n);
+  if (std::ferror(in.get())) return path + ": " + std::strerror(errno != 0 ? errno : EIO);
   // Written in whatever encoding the tables are, so read as they are.
   TextDecoder decoder;
   std::string scratch;

@@ -1,11 +1,15 @@
 #include "series/output/output_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace voran::series {
 
@@ -13,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path normal(const fs::path& path) {
+// The path a link stands for, "." and ".." resolved.
+fs::path resolved(const fs::path& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   if (error) return path.lexically_normal();
@@ -21,107 +26,159 @@ fs::path normal(const fs::path& path) {
   return error ? absolute.lexically_normal() : full;
 }
 
-// The permissions fopen would have given a new file: 0666 less the umask,
-// which can only be read by setting it.
+// The permissions a new file gets: 0666 less the umask, which can only be
+// read by setting it.
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+// A file of no name in $TMPDIR (or /tmp), gone when closed.
+int unnamed_file() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") + "/voran-series.XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool same_file(const fs::path& a, const fs::path& b) {
-  struct stat first {}, second {};
-  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  return normal(a) == normal(b);
-}
-
-bool standard_output_is(const fs::path& path) {
-  struct stat out {}, file {};
-  return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(path.c_str(), &file) == 0 &&
-         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
-}
-
 OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {
+  int fd = -1;
   if (path_ == "-") {
-    standard_output_ = true;
-    stream_ = stdout;
-    return;
-  }
-  std::error_code ignored;
-  target_ = fs::is_symlink(path_, ignored) ? normal(path_) : path_;
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      error_ = std::strerror(EISDIR);
-      return;
+    destination_ = STDOUT_FILENO;
+  } else {
+    std::error_code ignored;
+    target_ = fs::is_symlink(path_, ignored) ? resolved(path_) : path_;
+    struct stat info {};
+    if (::stat(target_.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        fail(EISDIR);
+        return;
+      }
+      if (!S_ISREG(info.st_mode)) {
+        // A device or a pipe: there is no file to put in place.
+        destination_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (destination_ < 0) {
+          fail(errno);
+          return;
+        }
+        own_destination_ = true;
+        target_.clear();
+      } else {
+        replaces_ = true;
+        old_mode_ = info.st_mode & 07777;
+      }
     }
-    if (!S_ISREG(info.st_mode)) {
-      // A device or a pipe: there is no file to put in place.
-      stream_ = std::fopen(target_.c_str(), "wb");
-      if (stream_ == nullptr) error_ = std::strerror(errno);
-      return;
-    }
-    replaces_ = true;
-    old_mode_ = info.st_mode & 07777;
   }
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
+  if (target_.empty()) {
+    fd = kept_ = unnamed_file();
+  } else {
+    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) temporary_ = pattern;
+  }
   if (fd < 0) {
-    error_ = std::strerror(errno);
+    fail(errno);
     return;
   }
-  temporary_ = pattern;
   stream_ = ::fdopen(fd, "wb");
   if (stream_ == nullptr) {
-    error_ = std::strerror(errno);
+    fail(errno);
     ::close(fd);
-    discard();
+    kept_ = -1;
   }
 }
 
-OutputFile::~OutputFile() { discard(); }
-
-void OutputFile::failed(int error) {
-  if (write_error_ == 0) write_error_ = error != 0 ? error : EIO;
-}
-
-void OutputFile::discard() {
-  if (stream_ != nullptr && !standard_output_) std::fclose(stream_);
-  stream_ = nullptr;
+OutputFile::~OutputFile() {
+  if (stream_ != nullptr) std::fclose(stream_);  // closes kept_ too
+  if (own_destination_) ::close(destination_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
 }
 
-bool OutputFile::commit() {
-  if (stream_ == nullptr) {
-    if (error_.empty()) error_ = std::strerror(EBADF);
-    return false;
+bool OutputFile::fail(int error) {
+  if (error_.empty()) error_ = std::strerror(error != 0 ? error : EIO);
+  return false;
+}
+
+bool OutputFile::close() {
+  if (closed_ || !error_.empty()) return error_.empty();
+  closed_ = true;
+  if (stream_ == nullptr) return fail(EBADF);
+  if (std::fflush(stream_) != 0) return fail(errno);
+  if (std::ferror(stream_)) return fail(EIO);
+  if (target_.empty()) return true;  // read back by place()
+  if (::fchmod(::fileno(stream_), replaces_ ? old_mode_ : new_file_mode()) != 0) return fail(errno);
+  const int closed = std::fclose(stream_);
+  stream_ = nullptr;
+  return closed == 0 || fail(errno);
+}
+
+bool OutputFile::copy_to_stream() {
+  std::vector<char> buffer(1 << 16);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(kept_, buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (n == 0) return true;
+    if (!write_all(destination_, buffer.data(), static_cast<std::size_t>(n))) return fail(errno);
+    at += n;
   }
-  if (std::fflush(stream_) != 0 && write_error_ == 0) write_error_ = errno != 0 ? errno : EIO;
-  if (write_error_ == 0 && std::ferror(stream_)) write_error_ = EIO;
-  if (standard_output_) {
-    stream_ = nullptr;
+}
+
+bool OutputFile::place() {
+  if (placed_) return true;
+  if (!close()) return false;
+  if (target_.empty()) {
+    if (!copy_to_stream()) return false;
+    placed_ = true;
+    return true;
+  }
+  // A folder put at the path since it was opened is not swapped away.
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(EISDIR);
+  // Swapped, the old file stays whole under the temporary name until the
+  // run is over; a file system that cannot swap (or no old file) renames.
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    swapped_ = true;
   } else {
-    if (write_error_ == 0 && !temporary_.empty() &&
-        ::fchmod(::fileno(stream_), replaces_ ? old_mode_ : new_file_mode()) != 0)
-      write_error_ = errno;
-    const int closed = std::fclose(stream_);
-    stream_ = nullptr;
-    if (closed != 0 && write_error_ == 0) write_error_ = errno;
-    if (write_error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
-      write_error_ = errno;
+    replaces_ = ::lstat(target_.c_str(), &info) == 0;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+    temporary_.clear();
   }
-  if (write_error_ != 0) {
-    error_ = std::strerror(write_error_);
-    discard();
-    return false;
-  }
-  temporary_.clear();
+  placed_ = true;
   return true;
+}
+
+bool OutputFile::undo() {
+  if (!placed_ || target_.empty()) return !placed_;
+  if (swapped_) {
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) return false;
+    swapped_ = false;
+  } else {
+    if (replaces_ || ::unlink(target_.c_str()) != 0) return false;
+  }
+  placed_ = false;
+  return true;
+}
+
+void OutputFile::finish() {
+  if (swapped_ && ::unlink(temporary_.c_str()) == 0) temporary_.clear();
+  swapped_ = false;
 }
 
 }  // namespace voran::series

@@ -1,13 +1,12 @@
-// output_file: a file the series tool writes that appears whole or not at
-// all, and the check that an output is not one of the inputs. The bytes go
-// to a temporary file in the same folder (so that the final rename stays on
-// one file system), which is renamed over the path once everything is
-// written and flushed; a file never committed is removed, and whatever stood
-// at the path before is left as it was. "-" is standard output; a path that
-// is no regular file (a device, a pipe) is written in place; a symbolic link
-// is followed, so that the file it names is the one replaced.
+// output_file: one file a run writes, held back until the whole run has
+// succeeded. Its bytes go to a temporary file: beside the path, so that
+// putting it in place is a rename within one file system; or, for standard
+// output, a device or a pipe, which cannot be replaced, an unnamed one in
+// $TMPDIR whose bytes are copied there at the end. A symbolic link is
+// followed, so that the file it names is the one replaced. A file never put
+// in place is removed, and whatever stood at the path stays as it was.
 //
-// Needs: the C library's streams, POSIX files.
+// Needs: the C library's streams, POSIX files, Linux's renameat2.
 #pragma once
 
 #include <sys/types.h>
@@ -18,45 +17,55 @@
 
 namespace voran::series {
 
-// The same file: the same device and inode when both exist, else the same
-// absolute path once "." and ".." are resolved.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// Whether standard output is an existing regular file that is `path`.
-bool standard_output_is(const std::filesystem::path& path);
-
 class OutputFile {
  public:
-  // Opens the temporary file beside `path` ("-": standard output). On
-  // failure stream() is null and error() holds the system's reason.
+  // Opens the temporary file for `path` ("-": standard output); a device
+  // or a pipe is opened now too. On failure stream() is null and error()
+  // holds the system's reason.
   explicit OutputFile(std::filesystem::path path);
-  ~OutputFile();  // removes the temporary file unless committed
+  ~OutputFile();  // removes the temporary file, and an old file kept by place()
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   std::FILE* stream() const { return stream_; }
   const std::filesystem::path& path() const { return path_; }
-  // Notes a failed write (an errno), when the writer has one to give; the
-  // first one is kept and makes commit fail.
-  void failed(int error);
+  // The file that gets replaced (the path, a link followed), or empty when
+  // the bytes are copied to a stream.
+  const std::filesystem::path& target() const { return target_; }
 
-  // Flushes, closes and renames the file into place. A file that stood there
-  // keeps its permissions; a new one gets those a new file gets under the
-  // umask. Returns false with error() set when any step, or an earlier
-  // write, failed; the temporary file is removed then.
-  bool commit();
+  // The bytes are complete: flushed, and the file closed (a run may write
+  // thousands of pictures). A file that stood at the target lends its
+  // permissions; a new one gets those the umask leaves. Returns false with
+  // error() set when this or an earlier write failed.
+  bool close();
+  // Puts the bytes in place: a file is swapped with the one at its target
+  // (kept until finish(), so that undo() can put it back) or renamed there;
+  // a stream's bytes are copied to it, which cannot be undone. Closes
+  // first when not closed yet. Returns false with error() set.
+  bool place();
+  // Puts back what place() replaced, or removes the file it made; false when
+  // that cannot be done (a file system that cannot swap two names).
+  bool undo();
+  // Drops the old file kept by place().
+  void finish();
+  bool placed() const { return placed_; }
   const std::string& error() const { return error_; }
 
  private:
-  void discard();
+  bool fail(int error);
+  bool copy_to_stream();
   std::filesystem::path path_;
-  std::filesystem::path target_;     // the file replaced: path_ with a link followed
-  std::filesystem::path temporary_;  // empty when written in place
+  std::filesystem::path target_;     // empty for a stream
+  std::filesystem::path temporary_;  // beside the target; after a swap, the old file
   std::FILE* stream_ = nullptr;
-  bool standard_output_ = false;
-  bool replaces_ = false;  // a regular file stood at the target, with old_mode_
+  int destination_ = -1;             // a stream's descriptor: standard output or the device opened
+  bool own_destination_ = false;
+  int kept_ = -1;                    // a stream's temporary file, unnamed
+  bool replaces_ = false;            // a regular file stood at the target, with old_mode_
   mode_t old_mode_ = 0;
-  int write_error_ = 0;
+  bool closed_ = false;
+  bool placed_ = false;
+  bool swapped_ = false;             // placed by swapping: temporary_ holds the old file
   std::string error_;
 };
 

@@ -2,9 +2,7 @@
 #include "series/plot/series_pictures.h"
 
 #include <stdexcept>
-#include <system_error>
 
-#include "series/output/output_file.h"
 #include "series/plot/outcome_figures.h"
 #include "series/plot/picture_file.h"
 
@@ -39,9 +37,7 @@ const VectorSummary& of(const Summary& summary, plot::Quantity quantity) {
 // Writes the pictures of one group; see write_series_pictures.
 class GroupWriter {
  public:
-  GroupWriter(const SeriesResult& result, const std::filesystem::path& folder, const std::vector<plot::Format>& formats,
-              std::vector<std::string>* problems)
-      : result_(result), folder_(folder), formats_(formats), problems_(problems) {}
+  GroupWriter(const std::vector<plot::Format>& formats, PictureFiles& files) : formats_(formats), files_(files) {}
 
   void write(const Summary& summary, const OutcomeSummary* outcome, const std::string& title,
              const std::string& file_group) {
@@ -50,18 +46,16 @@ class GroupWriter {
       const plot::DoubleAngleFigures figures = double_angle_figures(of(summary, quantity), quantity, title, cases);
       for (plot::Format format : formats_)
         draw(plot::picture_file_name(file_group, plot::file_quantity(quantity), format),
-             [&](const std::filesystem::path& path) { plot::write_double_angle(figures, format, path); });
+             [&](std::FILE* out) { plot::write_double_angle(figures, format, out); });
     }
     for (plot::CumulativeKind kind : {plot::CumulativeKind::astigmatism, plot::CumulativeKind::sia}) {
       const plot::CumulativeFigures figures = cumulative_figures(summary, kind, title);
       for (plot::Format format : formats_)
         draw(plot::picture_file_name(file_group, plot::file_quantity(kind), format),
-             [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
+             [&](std::FILE* out) { plot::write_cumulative(figures, format, out); });
     }
     if (outcome) write_outcome(*outcome, title, file_group);
   }
-
-  std::vector<std::filesystem::path> written;
 
  private:
   void write_outcome(const OutcomeSummary& outcome, const std::string& title, const std::string& file_group) {
@@ -75,13 +69,13 @@ class GroupWriter {
       const plot::DoubleAngleFigures figures = double_angle_figures(*summary, quantity, title, cases);
       for (plot::Format format : formats_)
         draw(plot::picture_file_name(file_group, plot::file_quantity(quantity), format),
-             [&](const std::filesystem::path& path) { plot::write_double_angle(figures, format, path); });
+             [&](std::FILE* out) { plot::write_double_angle(figures, format, out); });
     }
     if (outcome.prediction_error.n != 0) {
       const plot::CumulativeFigures figures = prediction_error_figures(outcome, title);
       for (plot::Format format : formats_)
         draw(plot::picture_file_name(file_group, plot::file_quantity(plot::CumulativeKind::prediction_error), format),
-             [&](const std::filesystem::path& path) { plot::write_cumulative(figures, format, path); });
+             [&](std::FILE* out) { plot::write_cumulative(figures, format, out); });
     }
     write_basis(outcome.corneal, plot::Basis::corneal, title, file_group);
     write_basis(outcome.refractive, plot::Basis::refractive, title, file_group);
@@ -95,36 +89,25 @@ class GroupWriter {
     const plot::AngleHistogramFigures histogram = angle_histogram_figures(basis, which, title);
     for (plot::Format format : formats_)
       draw(plot::picture_file_name(file_group, plot::file_quantity(plot::OutcomeChart::correction, which), format),
-           [&](const std::filesystem::path& path) { plot::write_correction(scatter, format, path); });
+           [&](std::FILE* out) { plot::write_correction(scatter, format, out); });
     for (plot::Format format : formats_)
       draw(plot::picture_file_name(file_group, plot::file_quantity(plot::OutcomeChart::angle_of_error, which), format),
-           [&](const std::filesystem::path& path) { plot::write_angle_histogram(histogram, format, path); });
+           [&](std::FILE* out) { plot::write_angle_histogram(histogram, format, out); });
   }
 
   template <typename Draw>
   void draw(const std::string& name, const Draw& write_to) {
-    const std::filesystem::path path = folder_ / name;
-    std::string problem;
-    for (const FileCounts& input : result_.files)
-      if (input.file != "-" && same_file(path, input.file))
-        problem = "cannot write " + path.string() + ": it is the input " + input.file;
-    if (problem.empty()) {
-      try {
-        write_to(path);
-        written.push_back(path);
-        return;
-      } catch (const std::runtime_error& e) {
-        problem = e.what();
-      }
+    std::FILE* out = files_.open(name);
+    try {
+      write_to(out);
+    } catch (const std::runtime_error& e) {
+      files_.failed(out, e.what());
     }
-    if (problems_ == nullptr) throw std::runtime_error(problem);
-    problems_->push_back(problem);
+    files_.close(out);
   }
 
-  const SeriesResult& result_;
-  const std::filesystem::path& folder_;
   const std::vector<plot::Format>& formats_;
-  std::vector<std::string>* problems_;
+  PictureFiles& files_;
 };
 
 }  // namespace
@@ -174,16 +157,9 @@ plot::CumulativeFigures prediction_error_figures(const OutcomeSummary& outcome, 
 
 std::string group_title(const GroupSummary& group) { return group.column + " = " + shown_value(group.value); }
 
-std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
-                                                         const std::filesystem::path& folder,
-                                                         const std::vector<plot::Format>& formats,
-                                                         const std::vector<bool>& pictured,
-                                                         std::vector<std::string>* problems) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
-
-  GroupWriter writer(result, folder, formats, problems);
+void write_series_pictures(const SeriesResult& result, const std::vector<plot::Format>& formats,
+                           const std::vector<bool>& pictured, PictureFiles& files) {
+  GroupWriter writer(formats, files);
   writer.write(result.all, result.outcome ? &result.all_outcome : nullptr, "all cases",
                std::string(plot::all_cases_file_group));
   std::vector<plot::GroupKey> keys;
@@ -193,7 +169,6 @@ std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& res
     if (pictured.empty() || pictured[i])
       writer.write(result.groups[i].summary, result.outcome ? &result.groups[i].outcome : nullptr,
                    group_title(result.groups[i]), names[i]);
-  return std::move(writer.written);
 }
 
 }  // namespace voran::series

@@ -7,11 +7,10 @@
 // TIA-against-SIA scatter and the angle of error's histogram, each where it
 // has cases.
 //
-// Needs: series_run (the summaries), outcome_figures, the plot library,
-// output_file.
+// Needs: series_run (the summaries), outcome_figures, picture_file.
 #pragma once
 
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,18 +35,23 @@ plot::CumulativeFigures prediction_error_figures(const OutcomeSummary& outcome, 
 // The title's name of a group: "all cases", or "COLUMN = VALUE".
 std::string group_title(const GroupSummary& group);
 
-// Writes the pictures of all cases and of each group whose flag in
-// `pictured` is set (every group when it is empty; see picture_groups) into
-// `folder` (made when missing) and returns the files written, in order. A
-// picture that cannot be written, or whose file is one of the run's inputs,
-// is left as it was: with `problems`, a line naming the file and the reason
-// is added there and the other pictures are still drawn; without,
-// std::runtime_error is thrown with that line. A folder that cannot be made
-// always throws.
-std::vector<std::filesystem::path> write_series_pictures(const SeriesResult& result,
-                                                         const std::filesystem::path& folder,
-                                                         const std::vector<plot::Format>& formats,
-                                                         const std::vector<bool>& pictured = {},
-                                                         std::vector<std::string>* problems = nullptr);
+// Where the pictures go, kept by the caller, who names them in messages:
+// open gives the stream to write the picture of that file name into, close
+// says its bytes are complete, failed that they cannot be (with the
+// reason). Each throws std::runtime_error with the line to tell when the
+// file cannot be had; failed always does.
+class PictureFiles {
+ public:
+  virtual ~PictureFiles() = default;
+  virtual std::FILE* open(const std::string& name) = 0;
+  virtual void close(std::FILE* stream) = 0;
+  [[noreturn]] virtual void failed(std::FILE* stream, const std::string& reason) = 0;
+};
+
+// Draws the pictures of all cases and of each group whose flag in
+// `pictured` is set (every group when it is empty; see picture_groups)
+// into `files`, in order, up to the first that cannot be drawn or written.
+void write_series_pictures(const SeriesResult& result, const std::vector<plot::Format>& formats,
+                           const std::vector<bool>& pictured, PictureFiles& files);
 
 }  // namespace voran::series

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,9 @@ struct ReportFacts {
   std::string made;     // local date and time, e.g. "2026-12-16 09:26:53 +01:00"
   std::string program;  // name and version, e.g. "voran-series 1.0"
   std::vector<std::string> group_by;
-  // One per file of the run, in its order: the SHA-256 as hex digits, or
-  // why there is none (standard input is not kept; a file may have gone).
-  struct Digest {
-    std::optional<std::string> sha256;
-    std::string why_not;
-  };
-  std::vector<Digest> digests;
+  // One per file of the run, in its order: the SHA-256 of the bytes the
+  // run read from it, as 64 hex digits.
+  std::vector<std::string> sha256;
   // One per group of the run (see picture_groups), and the limit that chose them.
   std::vector<bool> pictured;
   std::size_t plot_groups = 0;

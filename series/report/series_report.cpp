@@ -2,10 +2,9 @@
 
 #include <cairo-pdf.h>
 
-#include <cerrno>
 #include <stdexcept>
 
-#include "series/output/output_file.h"
+#include "series/plot/cairo_sink.h"
 #include "series/report/footer.h"
 #include "series/report/outcome_pages.h"
 #include "series/report/picture_pages.h"
@@ -17,15 +16,6 @@
 namespace voran::report {
 
 namespace {
-
-cairo_status_t write_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto& out = *static_cast<series::OutputFile*>(closure);
-  if (std::fwrite(data, 1, length, out.stream()) != length) {
-    out.failed(errno);
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // The sections in their order; a further section adds its pages here.
 void lay_out(ReportLayout& layout, const series::SeriesResult& result, const ReportFacts& facts) {
@@ -51,12 +41,11 @@ std::string report_time(std::time_t when) {
 }
 
 std::vector<std::string> write_series_report(const series::SeriesResult& result, const ReportFacts& facts,
-                                             const std::filesystem::path& path) {
-  series::OutputFile out(path);
-  if (out.stream() == nullptr) throw std::runtime_error(path.string() + ": " + out.error());
-
+                                             std::FILE* out) {
+  plot::CairoSink sink(out);
   const PageFrame frame = page_frame(facts.paper);
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write_bytes, &out, frame.width, frame.height);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(plot::CairoSink::write, &sink, frame.width, frame.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report_title);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, facts.program.c_str());
   cairo_t* cr = cairo_create(surface);
@@ -81,10 +70,8 @@ std::vector<std::string> write_series_report(const series::SeriesResult& result,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (problem.empty() && status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
-    problem = cairo_status_to_string(status);
-  if (!problem.empty()) throw std::runtime_error(path.string() + ": " + problem);
-  if (!out.commit()) throw std::runtime_error(path.string() + ": " + out.error());
+  if (problem.empty()) problem = sink.problem(status);
+  if (!problem.empty()) throw std::runtime_error(problem);
   return kinds;
 }
 

@@ -2,15 +2,16 @@
 // table, the pictures of all cases and of each pictured group, the outcome
 // tables and pictures where the run made an outcome analysis, and the
 // rejected rows, with a footer on every page. Text stays text, with its
-// fonts embedded, and pictures stay vector graphics. The file appears whole
-// or not at all.
+// fonts embedded, and pictures stay vector graphics. The bytes go to a
+// stream handed over by the file's owner.
 //
 // Needs: the report's sections (title_block, summary_table, picture_pages,
-// outcome_pages, rejected_rows, footer), output_file, cairo's PDF surface.
+// outcome_pages, rejected_rows, footer), plot's cairo_sink, cairo's PDF
+// surface.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@
 
 namespace voran::report {
 
-// Writes the report to `path` and returns the kind of each page written, in
+// Writes the report to `out` and returns the kind of each page written, in
 // order ("summary", "pictures: all cases", ..., "rejected rows"). Throws
-// std::runtime_error "PATH: REASON" when the file cannot be written.
+// std::runtime_error with the reason (the system's, for a write that
+// failed) when it cannot be drawn or written; what was written to `out` is
+// then to be dropped.
 std::vector<std::string> write_series_report(const series::SeriesResult& result, const ReportFacts& facts,
-                                             const std::filesystem::path& path);
+                                             std::FILE* out);
 
 // A local time as the report shows it: "2026-12-16 09:26:53 +01:00".
 std::string report_time(std::time_t when);

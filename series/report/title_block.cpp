@@ -29,9 +29,8 @@ void add_title_block(ReportLayout& layout, const series::SeriesResult& result, c
                    {{"Rejected"}, Align::right}};
   for (std::size_t i = 0; i < result.files.size(); ++i) {
     const series::FileCounts& f = result.files[i];
-    const ReportFacts::Digest digest = i < facts.digests.size() ? facts.digests[i] : ReportFacts::Digest{};
     files.rows.push_back({{f.file == "-" ? "standard input" : f.file,
-                           digest.sha256 ? "SHA-256 " + *digest.sha256 : "no SHA-256: " + digest.why_not},
+                           i < facts.sha256.size() ? "SHA-256 " + facts.sha256[i] : "no SHA-256"},
                           {plot::count_text(f.read)},
                           {plot::count_text(f.used)},
                           {plot::count_text(f.rejected)}});

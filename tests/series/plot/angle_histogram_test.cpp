@@ -42,7 +42,7 @@ TEST(AngleHistogram, EachBinsBarStandsInItsFiveDegreesAsHighAsItsPercent) {
   EXPECT_DOUBLE_EQ(percent_y(layout, 40), 1060 - 0.8 * 810);
 
   const auto path = test::fresh_folder("angle_histogram") / "all-corneal-angle-of-error.png";
-  write_angle_histogram(figures, Format::png, path);
+  write_angle_histogram(figures, Format::png, test::OutFile(path));
   const test::PngProbe png(path);
   ASSERT_TRUE(png.ok());
   for (int bin = 0; bin < angle_bins; ++bin) {

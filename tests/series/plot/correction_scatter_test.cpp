@@ -44,7 +44,7 @@ TEST(CorrectionScatter, CasesLieByTheirMagnitudesAndThePerfectLineRunsCornerToCo
   }
 
   const auto path = test::fresh_folder("correction") / "eye-OD-refractive-tia-sia.png";
-  write_correction(figures, Format::png, path);
+  write_correction(figures, Format::png, test::OutFile(path));
   const test::PngProbe png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 1200);
@@ -82,7 +82,7 @@ TEST(CorrectionScatter, AboveTwoHundredThousandCasesTheFullestCellIsDarkest) {
   const ScatterLayout layout = correction_layout(figures);
   ASSERT_DOUBLE_EQ(layout.scale.outer(), 1);
   const auto path = test::fresh_folder("correction_density") / "all-corneal-tia-sia.png";
-  write_correction(figures, Format::png, path);
+  write_correction(figures, Format::png, test::OutFile(path));
   const test::PngProbe png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_TRUE(test::same(png.at(195 + 0.6125 * 860, 1050 - 0.3125 * 860), density_dark, 2));

@@ -17,7 +17,7 @@ TEST(CumulativeChart, EachBarStandsAsHighAsItsPercent) {
   figures.bars = {{"Pre-op", {0, 2.5, 10, 22.5, 40, 57.5, 75, 87.5}},
                   {"Post-op", {35, 60, 80, 92.5, 97.5, 100, 100, 100}}};
   const auto path = test::fresh_folder("cumulative") / "temporal-astigmatism-cumulative.png";
-  write_cumulative(figures, Format::png, path);
+  write_cumulative(figures, Format::png, test::OutFile(path));
   const test::PngProbe png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_GE(png.width(), 1200);

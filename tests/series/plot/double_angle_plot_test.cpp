@@ -56,7 +56,7 @@ class SmallSeries : public ::testing::Test {
 
 TEST_F(SmallSeries, PngFiguresLieWhereTheLayoutPutsThem) {
   const auto path = test::fresh_folder("small_series") / "all-sia.png";
-  write_double_angle(figures_, Format::png, path);
+  write_double_angle(figures_, Format::png, test::OutFile(path));
   const PngProbe png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_GE(png.width(), 1200);
@@ -180,7 +180,7 @@ bool paints(const SvgPath& path, const std::string& property, Colour c) {
 
 TEST_F(SmallSeries, SvgHoldsOneCirclePerCaseOnePolygonAndTwoEllipses) {
   const auto path = test::fresh_folder("small_series_svg") / "all-sia.svg";
-  write_double_angle(figures_, Format::svg, path);
+  write_double_angle(figures_, Format::svg, test::OutFile(path));
   const std::vector<SvgPath> paths = svg_paths(path.string());
   ASSERT_FALSE(paths.empty()) << "the SVG does not parse";
   const PolarLayout layout = double_angle_layout(figures_);
@@ -220,7 +220,7 @@ TEST(DoubleAnglePlot, AboveTwoHundredThousandCasesShadesCellsByCount) {
   figures.centroid_magnitude = 0.3;
   figures.centroid_meridian = 100;
   const auto path = test::fresh_folder("density") / "all-sia.png";
-  write_double_angle(figures, Format::png, path);
+  write_double_angle(figures, Format::png, test::OutFile(path));
   const PngProbe png(path);
   ASSERT_TRUE(png.ok());
   const PolarLayout layout = double_angle_layout(figures);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "../plot/picture_folder.h"
 #include "series/plot/series_pictures.h"
 
 namespace voran::series {
@@ -37,7 +38,8 @@ TEST(OutcomePictures, EachGroupGetsThePicturesOfTheQuantitiesItHas) {
   std::string message;
   ASSERT_EQ(run_series(options, result, message), SeriesStatus::ok) << message;
   const fs::path pictures = folder / "pictures";
-  write_series_pictures(result, pictures, {plot::Format::svg});
+  test::PictureFolder files(pictures);
+  write_series_pictures(result, {plot::Format::svg}, {}, files);
 
   for (const char* name : {"all-refractive-preop.svg", "all-refractive-postop.svg", "all-prediction-error.svg",
                            "all-prediction-error-cumulative.svg", "site-a-prediction-error.svg",

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -11,51 +11,38 @@
 namespace voran::plot {
 namespace {
 
-// A picture that cannot be written names the file and the reason, and
-// leaves nothing behind.
-TEST(PictureFile, AFileThatCannotBeWrittenIsAnErrorWithItsReason) {
-  const auto folder = test::fresh_folder("unwritable");
-  std::filesystem::create_directory(folder / "taken.png");  // a folder where the file goes
+// A picture drawn into a stream that cannot take it names the system's
+// reason, in either format (cairo itself only knows that a write failed).
+TEST(PictureFile, AStreamThatFailsIsAnErrorWithItsReason) {
   CumulativeFigures figures;
   figures.group = "all cases";
   figures.bars = {{"SIA", {}}};
-  struct Row {
-    std::filesystem::path path;
-    const char* reason;
-  };
-  for (const Row& row : {Row{folder / "missing" / "all-sia-cumulative.png", "No such file or directory"},
-                         Row{folder / "missing" / "all-sia-cumulative.svg", "No such file or directory"},
-                         Row{folder / "taken.png", "Is a directory"}}) {
-    for (Format format : {Format::png, Format::svg}) {
-      try {
-        write_cumulative(figures, format, row.path);
-        ADD_FAILURE() << "no error for " << row.path;
-      } catch (const std::runtime_error& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find(row.path.string()), std::string::npos) << message;
-        EXPECT_NE(message.find(row.reason), std::string::npos) << message;
-      }
+  for (Format format : {Format::png, Format::svg}) {
+    SCOPED_TRACE(std::string(extension(format)));
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);  // each write reaches the device
+    try {
+      write_cumulative(figures, format, full);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "No space left on device");
     }
+    std::fclose(full);
   }
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += 1, (void)entry;
-  EXPECT_EQ(entries, 1) << "only the folder that was there";
 }
 
-TEST(PictureFile, AWrittenPictureReplacesAnOldOneWhole) {
-  const auto path = test::fresh_folder("replace") / "all-sia-cumulative.png";
+TEST(PictureFile, APictureIsWrittenWholeIntoItsStream) {
+  const auto path = test::fresh_folder("whole") / "all-sia-cumulative.png";
   CumulativeFigures figures;
   figures.kind = CumulativeKind::sia;
   figures.group = "all cases";
   figures.n = 1;
   figures.bars = {{"SIA", {100, 100, 100, 100, 100, 100, 100, 100}}};
-  { std::FILE* old = std::fopen(path.c_str(), "w"); std::fputs("old", old); std::fclose(old); }
-  write_cumulative(figures, Format::png, path);
+  write_cumulative(figures, Format::png, test::OutFile(path));
   const test::PngProbe png(path);
   EXPECT_TRUE(png.ok());
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) entries += 1, (void)entry;
-  EXPECT_EQ(entries, 1) << "no temporary file left beside it";
+  EXPECT_GT(png.width(), 0);
 }
 
 }  // namespace

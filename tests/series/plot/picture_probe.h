@@ -1,11 +1,13 @@
 // picture_probe: reads a PNG the plots wrote (through cairo) and looks at its
-// pixels; and the small series the picture tests draw.
+// pixels; the file a test writes a picture into; and the small series the
+// picture tests draw.
 #pragma once
 
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
@@ -60,6 +62,22 @@ inline Point at_meridian(double magnitude, double meridian) {
   const double a = 2 * meridian * std::numbers::pi / 180;
   return {magnitude * std::cos(a), magnitude * std::sin(a)};
 }
+
+// A file to write a picture into, closed at the end of the full expression
+// that made it: write_cumulative(figures, Format::png, OutFile(path)).
+class OutFile {
+ public:
+  explicit OutFile(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  ~OutFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+  operator std::FILE*() const { return file_; }
+
+ private:
+  std::FILE* file_;
+};
 
 // A folder of its own under the test's working folder, emptied first.
 inline std::filesystem::path fresh_folder(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "../plot/picture_folder.h"
 #include "../plot/picture_probe.h"
 #include "series/plot/double_angle_plot.h"
 #include "series/plot/style.h"
@@ -38,13 +39,15 @@ TEST(SeriesPictures, EachGroupGetsSixPicturesInEachFormat) {
   ASSERT_EQ(result.used, 9u);
   ASSERT_EQ(result.groups.size(), 2u);
   const fs::path folder = plot::test::fresh_folder("series_run") / "made";
-  const auto written = write_series_pictures(result, folder, {plot::Format::png, plot::Format::svg});
+  test::PictureFolder files(folder);
+  write_series_pictures(result, {plot::Format::png, plot::Format::svg}, {}, files);
   std::set<std::string> names;
-  for (const fs::path& file : written) {
-    EXPECT_TRUE(fs::is_regular_file(file)) << file;
-    names.insert(file.filename().string());
+  for (const std::string& name : files.names) {
+    EXPECT_GT(fs::file_size(folder / name), 0u) << name;
+    names.insert(name);
   }
-  EXPECT_EQ(written.size(), 3u * 6 * 2);
+  EXPECT_EQ(files.names.size(), 3u * 6 * 2);
+  EXPECT_EQ(names.size(), files.names.size()) << "a name given twice";
   for (const char* name : {"all-preop.png", "all-sia.svg", "all-wound-sia.png", "all-postop.svg",
                            "all-astigmatism-cumulative.png", "all-sia-cumulative.svg", "incision-temporal-wound-sia.svg",
                            "incision-superior-sia.png", "incision-superior-sia-cumulative.png"})
@@ -57,7 +60,8 @@ TEST(SeriesPictures, EachGroupGetsSixPicturesInEachFormat) {
 TEST(SeriesPictures, TheSiaPlotDrawsTheSummarysFigures) {
   const SeriesResult result = run_small_series();
   const fs::path folder = plot::test::fresh_folder("series_sia");
-  write_series_pictures(result, folder, {plot::Format::png});
+  test::PictureFolder files(folder);
+  write_series_pictures(result, {plot::Format::png}, {}, files);
   const plot::test::PngProbe png(folder / "all-sia.png");
   ASSERT_TRUE(png.ok());
 

@@ -35,7 +35,7 @@ TEST(PicturePages, TheSiaPlotLiesWhereItsGeometryPutsItOnThePage) {
   ReportFacts facts;
   facts.paper = Paper::letter;
   facts.pictured = {true, false};  // superior has pictures, temporal not
-  const std::vector<std::string> kinds = write_series_report(result, facts, folder / "report.pdf");
+  const std::vector<std::string> kinds = write_series_report(result, facts, plot::test::OutFile(folder / "report.pdf"));
   const std::vector<std::string> expected = {"summary",
                                              "pictures: all cases",
                                              "pictures: all cases",
