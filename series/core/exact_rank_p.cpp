@@ -16,10 +16,11 @@ double mann_whitney_exact_p(std::size_t u, std::size_t m, std::size_t n) {
   // Coefficients of the Gaussian binomial [m + n choose m] up to q^u. Each
   // step divides by (1 - q^i) (a running sum) and multiplies by
   // (1 - q^(n+i)); the partial products stay the Gaussian binomials
-  // [n + i choose i], whose coefficients are the counts. Extended precision:
-  // past 2^64 the counts are no longer exact in any case, and the
-  // subtractions then cost a few digits.
-  std::vector<long double> c(u + 1, 0.0L);
+  // [n + i choose i], whose coefficients are the counts. Past 2^53 the
+  // counts are no longer exact, and the subtractions cost a few digits: at
+  // 8 against a million values the p keeps 12 (extended precision would
+  // keep 3 more at twice the memory).
+  std::vector<double> c(u + 1, 0.0);
   c[0] = 1;
   for (std::size_t i = 1; i <= m; ++i) {
     for (std::size_t k = i; k <= u; ++k) c[k] += c[k - i];
@@ -27,7 +28,7 @@ double mann_whitney_exact_p(std::size_t u, std::size_t m, std::size_t n) {
       for (std::size_t k = u; k >= n + i; --k) c[k] -= c[k - n - i];
   }
   long double lower = 0;
-  for (long double count : c) lower += count;
+  for (double count : c) lower += count;
   const long double total = boost::math::binomial_coefficient<long double>(static_cast<unsigned>(m + n),
                                                                           static_cast<unsigned>(m));
   return static_cast<double>(std::min(1.0L, 2 * lower / total));

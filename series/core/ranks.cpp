@@ -1,13 +1,13 @@
 #include "series/core/ranks.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace voran::series {
 
 namespace {
 
-// t equal values from rank position+1 on: their mid-rank and tie term.
+// t equal values from rank position + 1 on: their mid-rank, and their
+// share of the tie term.
 long double mid_rank(std::size_t position, std::size_t t) {
   return static_cast<long double>(position) + static_cast<long double>(t + 1) / 2;
 }
@@ -43,27 +43,25 @@ TwoGroupRanks rank_two_groups(std::vector<double> first, std::vector<double> sec
 }
 
 SignedRanks rank_signed(std::vector<double> d) {
+  // Ranking the sizes of the positive differences together with those of
+  // the negative ones is ranking two groups: the positive rank sum is the
+  // first group's.
   SignedRanks r;
+  std::vector<double> negative;
   const auto zero = std::partition(d.begin(), d.end(), [](double x) { return x != 0; });
   r.zeros = static_cast<std::size_t>(d.end() - zero);
   d.erase(zero, d.end());
   r.nonzero = d.size();
-  std::sort(d.begin(), d.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-  std::size_t position = 0;
-  while (position < d.size()) {
-    const double size = std::fabs(d[position]);
-    std::size_t end = position, positive = 0;
-    while (end < d.size() && std::fabs(d[end]) == size) positive += d[end++] > 0 ? 1 : 0;
-    const std::size_t t = end - position;
-    const long double rank = mid_rank(position, t);
-    r.positive_sum += static_cast<long double>(positive) * rank;
-    r.negative_sum += static_cast<long double>(t - positive) * rank;
-    if (t > 1) {
-      r.tie_term += tie_term_of(t);
-      r.ties = true;
-    }
-    position = end;
-  }
+  const auto split = std::partition(d.begin(), d.end(), [](double x) { return x > 0; });
+  negative.reserve(static_cast<std::size_t>(d.end() - split));
+  for (auto it = split; it != d.end(); ++it) negative.push_back(-*it);
+  d.erase(split, d.end());
+  const TwoGroupRanks ranks = rank_two_groups(std::move(d), std::move(negative));
+  const auto n = static_cast<long double>(r.nonzero);
+  r.positive_sum = ranks.first_rank_sum;
+  r.negative_sum = n * (n + 1) / 2 - ranks.first_rank_sum;
+  r.tie_term = ranks.tie_term;
+  r.ties = ranks.ties;
   return r;
 }
 

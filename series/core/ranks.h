@@ -23,6 +23,8 @@ TwoGroupRanks rank_two_groups(std::vector<double> first, std::vector<double> sec
 
 // Of differences ranked by size, zeros left out: the rank sums of the
 // positive and of the negative ones, the tie term of the ranks, and counts.
+// The sizes of the positive and of the negative differences are ranked as
+// two groups.
 struct SignedRanks {
   long double positive_sum = 0;
   long double negative_sum = 0;

@@ -10,11 +10,13 @@ SciPy's bounded minimiser.
 
 Prints the C++ block between the markers in statistics_test.cpp: the data
 of every case and the numbers expected of it. Run it and paste the block
-over the old one when a case is added or changed.
+over the old one when a case is added or changed. With --worked it prints
+instead the steps of the worked examples in docs/statistics.md.
 """
 import fractions
 import math
 import re
+import sys
 
 import numpy as np
 from scipy import optimize, stats
@@ -465,5 +467,47 @@ def main():
     print("\n".join(out))
 
 
+def worked():
+    """The steps of docs/statistics.md's examples."""
+    a, b = np.array(GROUP_A), np.array(GROUP_B)
+    n1, n2 = len(a), len(b)
+    pooled = ((n1 - 1) * np.cov(a.T) + (n2 - 1) * np.cov(b.T)) / (n1 + n2 - 2)
+    print("Hotelling A, B: centroids", a.mean(axis=0), b.mean(axis=0), "d", a.mean(axis=0) - b.mean(axis=0))
+    print("  pooled covariance", pooled.tolist(), "->", hotelling_two_sample(GROUP_A, GROUP_B))
+    d = np.array(POST) - np.array(PRE)
+    print("Paired Hotelling: mean difference", d.mean(axis=0), "covariance", np.cov(d.T).tolist(), "->",
+          paired_hotelling(PRE, POST))
+    for name, v in [("A", SCALAR_A), ("B", SCALAR_B)]:
+        print("Welch: group", name, "n", len(v), "mean", np.mean(v), "sd", np.std(v, ddof=1))
+    print("  ->", welch(SCALAR_A, SCALAR_B))
+    ranks = stats.rankdata(SCALAR_A + SCALAR_B)
+    _, t = np.unique(SCALAR_A + SCALAR_B, return_counts=True)
+    print("Mann-Whitney: rank sum of A", ranks[:len(SCALAR_A)].sum(), "ties", t.tolist(),
+          "tie term", int((t ** 3 - t).sum()), "->", mann_whitney(SCALAR_A, SCALAR_B))
+    n1, n2 = len(SCALAR_A), len(SCALAR_B)
+    var = n1 * n2 / 12 * ((n1 + n2 + 1) - (t ** 3 - t).sum() / ((n1 + n2) * (n1 + n2 - 1)))
+    u = mann_whitney(SCALAR_A, SCALAR_B)[0]
+    print("  z", (max(u, n1 * n2 - u) - n1 * n2 / 2 - 0.5) / math.sqrt(var))
+    print("  exact: small A, B ->", mann_whitney(SMALL_A, SMALL_B))
+    dd = np.array(AFTER) - np.array(BEFORE)
+    print("Paired t: mean d", dd.mean(), "sd", dd.std(ddof=1), "->", paired_t(BEFORE, AFTER))
+    r = stats.rankdata(np.abs(dd))
+    print("Wilcoxon: differences", dd.round(2).tolist(), "ranks", r.tolist())
+    print("  W+", r[dd > 0].sum(), "W-", r[dd < 0].sum(), "->", wilcoxon(BEFORE, AFTER))
+    print("Fisher 9/12 against 3/10 ->", fisher((9, 12), (3, 10)), "difference", newcombe((9, 12), (3, 10)))
+    print("Wilson 9/12", wilson(9, 12), "3/10", wilson(3, 10))
+    p = [welch(SCALAR_A, SCALAR_B)[3], welch(SCALAR_A, SCALAR_C)[3], welch(SCALAR_B, SCALAR_C)[3]]
+    print("Holm of Welch A-B, A-C, B-C", p, "->", holm(p).tolist())
+    v = np.array(SCALAR_A)
+    print("Mean interval A: t", stats.t.ppf(0.975, len(v) - 1), "sem", stats.sem(v),
+          stats.t.interval(0.95, len(v) - 1, loc=v.mean(), scale=stats.sem(v)))
+    c, sa, sb, angle = summary_ellipse(GROUP_A)
+    print("Centroid A:", c, "magnitude", math.hypot(*c), "meridian", math.degrees(math.atan2(c[1], c[0])) / 2 % 180,
+          "ellipse", sa, sb, angle, "->", centroid_interval(c, sa, sb, angle))
+
+
 if __name__ == "__main__":
-    main()
+    if "--worked" in sys.argv:
+        worked()
+    else:
+        main()
