@@ -4,6 +4,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "series/core/exact_rank_p.h"

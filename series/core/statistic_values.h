@@ -36,8 +36,9 @@ std::string_view reason_text(NotComputed why);
 template <class T>
 class Computed {
  public:
-  Computed(T value) : state_(std::move(value)) {}  // NOLINT: a figure converts
-  Computed(NotComputed why) : state_(why) {}       // NOLINT: so does a reason
+  // Implicit both ways, so that a test returns its figure or its reason.
+  Computed(T value) : state_(std::move(value)) {}
+  Computed(NotComputed why) : state_(why) {}
   bool computed() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return computed(); }
   // Throws std::bad_variant_access when not computed.
