@@ -31,14 +31,14 @@ ensure_packages() {
 
 # Packages the program needs to build and run.
 RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libx11-dev libcli11-dev libcsv-dev
-              fontconfig fonts-dejavu-core libcairo2-dev libfontconfig-dev nettle-dev)
+              fontconfig fonts-dejavu-core libcairo2-dev libfontconfig-dev nettle-dev libboost-math-dev)
 # Further packages for the tests, benchmarks, generators and end-to-end runs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils libxtst-dev fonts-freefont-ttf zlib1g-dev libxml2-dev
                uim-xim uim-anthy anthy fonts-vlgothic locales console-data libnss-wrapper
                ibus ibus-hangul dbus-x11 fonts-nanum
                python3-cairo desktop-file-utils appstream man-db groff-base poppler-utils
-               clang libclang-rt-14-dev llvm)
+               clang libclang-rt-14-dev llvm python3-scipy python3-numpy)
 # Further packages for building the Debian package and checking it.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
