@@ -262,6 +262,13 @@ class OdsWorkbook final : public Workbook {
       column_ = std::min(column_ + *repeats, max_sheet_columns + 1);
       return true;
     }
+    if (*repeats == 1 && column_ < max_sheet_columns) {
+      if (!builder_.put_since(column_, kind, mark))
+        return fail(row, "cell " + column_letters(column_) + std::to_string(row) + " holds more than " +
+                             std::to_string(max_cell_bytes) + " bytes");
+      ++column_;
+      return true;
+    }
     // The cell's text, once for each column it is repeated in.
     const std::string text = texts.substr(mark);
     texts.resize(mark);
