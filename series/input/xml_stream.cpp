@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 
+#include "series/input/text_encoding.h"
+
 namespace voran::series {
 
 struct XmlStream::Reader {
@@ -28,8 +30,12 @@ int close_entry(void*) { return 0; }
 void keep_first_error(void* context, xmlErrorPtr error) {
   auto* first = static_cast<std::string*>(context);
   if (error == nullptr || error->level < XML_ERR_ERROR || !first->empty()) return;
-  std::string message = error->message != nullptr ? error->message : "malformed XML";
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  // libxml2's messages may run over lines (", indicate encoding !\nBytes: ..."):
+  // one line, of valid UTF-8, for ours.
+  std::string message = valid_utf8(error->message != nullptr ? error->message : "malformed XML");
+  for (char& c : message)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  while (!message.empty() && message.back() == ' ') message.pop_back();
   *first = "line " + std::to_string(error->line) + ": " + message;
 }
 

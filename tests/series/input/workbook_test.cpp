@@ -333,6 +333,9 @@ TEST(WorkbookXlsx, CellsOfEveryKindInTheirPlaces) {
       // The XML is read ahead of the rows: its fault is named by its line.
       {"bad XML", xlsx_of("<row r=\"1\"><c><v>1</v></c></row><row r=\"2\"><c><v>2</c></row>"), {},
        "t:Sheet1: bad XML in xl/worksheets/sheet1.xml (line 2: Opening and ending tag mismatch"},
+      // libxml2 says this over two lines: it is one.
+      {"bytes that are no UTF-8", xlsx_of("<row r=\"1\"><c t=\"inlineStr\"><is><t>\xE2</t></is></c></row>"), {},
+       "t:Sheet1: bad XML in xl/worksheets/sheet1.xml (line 2: Input is not proper UTF-8, indicate encoding ! Bytes: "},
       {"a text too long for a cell",
        xlsx_of("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + std::string(max_cell_bytes + 1, 'x') + "</t></is></c></row>"),
        {}, "t:Sheet1:1: cell A1 holds more than 1048576 bytes"},
