@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tools/fuzz.sh TARGET MINUTES [FOLDER]: runs one fuzz target (number_reader,
-# picture_format, keyboard_translation, input_method, csv_source) for MINUTES
+# picture_format, keyboard_translation, input_method, csv_source, workbook) for MINUTES
 # minutes of wall time. FOLDER (default build-asan/fuzzruns/TARGET) gets a copy
 # of the seed corpus that grows with the new inputs (corpus/), the inputs that
 # fail (crash-*, leak-*, timeout-*) and the log (log). A failing input belongs
