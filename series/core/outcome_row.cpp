@@ -113,8 +113,6 @@ Eye eye_of(std::string_view text) {
   return Eye::unknown;
 }
 
-double mirrored_meridian(double degrees) { return wrap_180(180 - degrees); }
-
 bool take_outcome_row(const OutcomeTexts& texts, ReadingCache& cache, const OutcomeSettings& settings, bool mirror,
                       OutcomeRow& row, std::size_t& column, std::string& reason) {
   CellReader read{texts, cache, column, reason};
