@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "series/core/number_text.h"
+
 namespace voran::series {
 
 namespace {
@@ -46,11 +48,9 @@ struct CellReader {
     if (reading.status == ReadingStatus::missing) return fail(c, "missing value");
     if (reading.status != ReadingStatus::ok) return fail(c, "not a number: \"" + std::string(texts[c]) + "\"");
     value = reading.value;
-    if (!(value >= low && value <= high)) {
-      char limits[64];
-      std::snprintf(limits, sizeof limits, " out of range [%g, %g]%s: ", low, high, unit);
-      return fail(c, name + std::string(limits) + std::string(texts[c]));
-    }
+    if (!(value >= low && value <= high))
+      return fail(c, name + std::string(" out of range [") + significant(low) + ", " + significant(high) + "]" + unit +
+                         ": " + std::string(texts[c]));
     return true;
   }
 
@@ -112,8 +112,6 @@ Eye eye_of(std::string_view text) {
     if (same_letters(text, left)) return Eye::left;
   return Eye::unknown;
 }
-
-double mirrored_meridian(double degrees) { return wrap_180(180 - degrees); }
 
 bool take_outcome_row(const OutcomeTexts& texts, ReadingCache& cache, const OutcomeSettings& settings, bool mirror,
                       OutcomeRow& row, std::size_t& column, std::string& reason) {

@@ -5,7 +5,7 @@
 // target whose cells are all empty is absent from the row, and so are the
 // analyses that need it.
 //
-// Needs: reading (the number reader and its cache), refraction, summary.
+// Needs: reading (the number reader and its cache), refraction, geometry.
 #pragma once
 
 #include <array>
@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "series/core/geometry.h"
+#include "series/core/reading.h"
 #include "series/core/refraction.h"
 #include "series/input/column_names.h"
-#include "series/core/reading.h"
-#include "series/core/summary.h"
 
 namespace voran::series {
 
@@ -59,8 +59,5 @@ struct OutcomeRow {
 // cannot be taken.
 bool take_outcome_row(const OutcomeTexts& texts, ReadingCache& cache, const OutcomeSettings& settings, bool mirror,
                       OutcomeRow& row, std::size_t& column, std::string& reason);
-
-// A meridian reflected about the vertical: A -> 180 - A, in [0, 180).
-double mirrored_meridian(double degrees);
 
 }  // namespace voran::series

@@ -2,10 +2,10 @@
 // put into plus-cylinder form and carried from the spectacle plane to the
 // corneal plane, and the astigmatism it stands for as a double-angle vector.
 //
-// Needs: summary (Vec2, double_angle).
+// Needs: geometry.
 #pragma once
 
-#include "series/core/summary.h"
+#include "series/core/geometry.h"
 
 namespace voran::series {
 

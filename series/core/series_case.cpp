@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "calculator/case_fields.h"
 #include "series/input/column_names.h"
@@ -13,28 +12,6 @@ namespace {
 
 enum class Kind { k, axis, wound };
 constexpr std::array<Kind, 7> column_kinds{Kind::k, Kind::axis, Kind::k, Kind::k, Kind::axis, Kind::k, Kind::wound};
-
-struct Turn {
-  double cos = 1;
-  double sin = 0;
-};
-
-Turn turn_by(double wound) {
-  const double turn = -2 * wound * std::numbers::pi / 180;
-  return {std::cos(turn), std::sin(turn)};
-}
-
-// The turns of the whole wound meridians, worked out once by the same
-// expression (the dialogue's wound is a whole number of degrees).
-Turn wound_turn(double wound) {
-  static const std::array<Turn, 180> whole = [] {
-    std::array<Turn, 180> turns;
-    for (int w = 0; w < 180; ++w) turns[static_cast<std::size_t>(w)] = turn_by(w);
-    return turns;
-  }();
-  if (wound == std::trunc(wound)) return whole[static_cast<std::size_t>(wound)];
-  return turn_by(wound);
-}
 
 // Where the second meridians' problems are numbered: after the outcome
 // columns.
@@ -92,9 +69,7 @@ bool take_case(const std::array<std::string_view, 7>& texts, ReadingCache& cache
     Reading reading;
     if (!read(second_axis_column + k, text, reading)) return false;
     const double first = values[k == 0 ? 1 : 4];
-    double off = std::fmod(static_cast<double>(reduce_degrees(reading.value, 180)) - first - 90, 180.0);
-    if (off < -90) off += 180;
-    if (off >= 90) off -= 180;
+    const double off = wrap_90(static_cast<double>(reduce_degrees(reading.value, 180)) - first - 90);
     if (std::fabs(off) >= 5) {
       problem.column = second_axis_column + k;
       problem.reason = "meridians not perpendicular: " + std::string(texts[k == 0 ? 1 : 4]) + " and " + std::string(text);
@@ -126,11 +101,7 @@ CaseVectors case_vectors(const CaseReadings& readings, const CaseResult& result)
   v.pre = double_angle(result.pre_cyl, result.pre_axis);
   v.post = double_angle(result.post_cyl, result.post_axis);
   v.sia = {v.post.x - v.pre.x, v.post.y - v.pre.y};
-  // Turning a meridian by -w turns its double-angle vector by -2w.
-  double wound = std::fmod(static_cast<double>(readings.entry_wound), 180.0);
-  if (wound < 0) wound += 180.0;
-  const Turn turn = wound_turn(wound);
-  v.wound_sia = {turn.cos * v.sia.x - turn.sin * v.sia.y, turn.sin * v.sia.x + turn.cos * v.sia.y};
+  v.wound_sia = referred_to_meridian(v.sia, static_cast<double>(readings.entry_wound));
   v.wtw = result.wtw;
   v.atw = result.atw;
   return v;

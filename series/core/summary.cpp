@@ -34,53 +34,6 @@ std::vector<Vec2> convex_hull(std::vector<Vec2> p) {
 
 }  // namespace
 
-namespace {
-
-double double_angle_radians(double meridian_degrees) { return 2 * meridian_degrees / degrees_per_radian; }
-
-// Cosine and sine of the double angle of every whole meridian from -360 to
-// 360 degrees, worked out once by the same expression as any other meridian,
-// so that taking them from the table changes no digit. The calculator's axes
-// are whole degrees.
-struct WholeMeridians {
-  static constexpr int reach = 360;
-  std::array<double, 2 * reach + 1> cos{}, sin{};
-  WholeMeridians() {
-    for (int m = -reach; m <= reach; ++m) {
-      const double a = double_angle_radians(m);
-      cos[static_cast<std::size_t>(m + reach)] = std::cos(a);
-      sin[static_cast<std::size_t>(m + reach)] = std::sin(a);
-    }
-  }
-};
-
-}  // namespace
-
-Vec2 double_angle(double magnitude, double meridian_degrees) {
-  static const WholeMeridians whole;
-  if (meridian_degrees >= -WholeMeridians::reach && meridian_degrees <= WholeMeridians::reach &&
-      meridian_degrees == std::trunc(meridian_degrees)) {
-    const auto i = static_cast<std::size_t>(static_cast<int>(meridian_degrees) + WholeMeridians::reach);
-    return {magnitude * whole.cos[i], magnitude * whole.sin[i]};
-  }
-  const double a = double_angle_radians(meridian_degrees);
-  return {magnitude * std::cos(a), magnitude * std::sin(a)};
-}
-
-double wrap_180(double degrees) {
-  double d = std::fmod(degrees, 180.0);
-  if (d < 0) d += 180.0;
-  if (d >= 180.0) d = 0;  // -tiny + 180 can round up to 180
-  return d;
-}
-
-double magnitude_of(Vec2 v) { return std::hypot(v.x, v.y); }
-
-double meridian_of(Vec2 v) {
-  if (v.x == 0 && v.y == 0) return 0;
-  return wrap_180(std::atan2(v.y, v.x) * degrees_per_radian / 2);
-}
-
 void RunningMoments::add(double value) {
   ++n;
   const double delta = value - mean;

@@ -10,7 +10,7 @@
 // builders, so that ten million cases keep their digits. Without kept points
 // the builder's memory does not grow with the number of cases.
 //
-// Needs: nothing but the C++ library.
+// Needs: geometry.
 #pragma once
 
 #include <array>
@@ -18,21 +18,9 @@
 #include <optional>
 #include <vector>
 
+#include "series/core/geometry.h"
+
 namespace voran::series {
-
-// A point of the double-angle plane, in dioptres: (C cos 2A, C sin 2A).
-struct Vec2 {
-  double x = 0;
-  double y = 0;
-};
-
-// The vector of an astigmatism of magnitude C at meridian A degrees.
-Vec2 double_angle(double magnitude, double meridian_degrees);
-double magnitude_of(Vec2 v);
-// The meridian a vector stands for: half its angle, in degrees [0, 180).
-double meridian_of(Vec2 v);
-// A meridian in degrees brought into [0, 180).
-double wrap_180(double degrees);
 
 // An ellipse about the centroid: semi-axes in dioptres, and the direction of
 // the major axis in the double-angle plane, in degrees [0, 180).

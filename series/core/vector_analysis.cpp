@@ -15,10 +15,8 @@ VectorOutcome analyse_vectors(Vec2 pre, Vec2 achieved, Vec2 target) {
   o.dv_magnitude = magnitude_of(o.dv);
   o.magnitude_error = o.sia_magnitude - o.tia_magnitude;
   if (o.tia_magnitude == 0) return o;
-  // The double angle from TIA to SIA, in (-180, 180].
-  double double_error =
-      std::atan2(o.tia.x * o.sia.y - o.tia.y * o.sia.x, o.tia.x * o.sia.x + o.tia.y * o.sia.y);
-  if (double_error <= -std::numbers::pi) double_error = std::numbers::pi;
+  // The double angle from TIA to SIA.
+  const double double_error = turn_between(o.tia, o.sia);
   o.correction_index = o.sia_magnitude / o.tia_magnitude;
   if (*o.correction_index > 0) o.log_correction_index = std::log(*o.correction_index);
   o.angle_of_error = double_error * 90 / std::numbers::pi;

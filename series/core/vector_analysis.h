@@ -4,12 +4,12 @@
 // surgically induced SIA = A - P and the difference vector DV = T - A, with
 // the indices that compare them.
 //
-// Needs: summary (Vec2).
+// Needs: geometry.
 #pragma once
 
 #include <optional>
 
-#include "series/core/summary.h"
+#include "series/core/geometry.h"
 
 namespace voran::series {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "series/core/number_text.h"
 #include "series/plot/heading.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
@@ -34,9 +34,7 @@ void draw_axes(cairo_t* cr, const BarLayout& layout) {
     cairo_move_to(cr, layout.left, y);
     cairo_line_to(cr, layout.right, y);
     cairo_stroke(cr);
-    char text[32];
-    std::snprintf(text, sizeof text, "%g %%", percent);
-    draw_text(cr, text, layout.left - 14 * u, y, Across::right, Down::middle, style);
+    draw_text(cr, series::significant(percent) + " %", layout.left - 14 * u, y, Across::right, Down::middle, style);
   }
   draw_text(cr, "cases", layout.left - 14 * u, layout.top - 40 * u, Across::right, Down::baseline, style);
   // A short tick at every bin's edge, a longer one and the angle every 30 degrees.

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
+#include "series/core/number_text.h"
 #include "series/plot/density.h"
 #include "series/plot/heading.h"
 #include "series/plot/double_angle_plot.h"
@@ -151,8 +151,7 @@ void draw_correction(cairo_t* cr, const CorrectionFigures& figures, const Scatte
   // The scale reaches every case: nothing to clip.
   if (draws_density(figures.cases.size())) {
     draw_density(cr, figures, layout);
-    char cell[32];
-    std::snprintf(cell, sizeof cell, "%g", layout.scale.outer() / density_cells_across(layout));
+    const std::string cell = series::significant(layout.scale.outer() / density_cells_across(layout));
     draw_text(cr, "density of " + count_text(figures.cases.size()) + " cases, cells of " + cell +
                       " D (darker = more cases)",
               layout.left + layout.side / 2, layout.bottom + 120 * u, Across::centre, Down::top, {24 * u});

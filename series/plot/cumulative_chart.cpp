@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "series/core/number_text.h"
 #include "series/plot/heading.h"
 #include "series/plot/labels.h"
 #include "series/plot/lettering.h"
@@ -39,10 +39,8 @@ void draw_axes(cairo_t* cr, const CumulativeFigures& figures, const BarLayout& l
   draw_text(cr, "cases", layout.left - 14 * u, layout.top - 40 * u, Across::right, Down::baseline,
             style);
   for (int limit = 0; limit < 8; ++limit) {
-    char text[32];
-    std::snprintf(text, sizeof text, "\u2264 %.2f", cumulative_limits[limit]);
-    draw_text(cr, text, limit_centre_x(layout, limit), layout.bottom + 14 * u, Across::centre,
-              Down::top, style);
+    draw_text(cr, "\u2264 " + series::rounded(cumulative_limits[limit], 2), limit_centre_x(layout, limit),
+              layout.bottom + 14 * u, Across::centre, Down::top, style);
   }
   const std::string axis = figures.kind == CumulativeKind::sia                ? "SIA magnitude (D)"
                            : figures.kind == CumulativeKind::prediction_error ? "prediction error magnitude (D)"

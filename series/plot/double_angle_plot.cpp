@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "series/core/number_text.h"
 #include "series/plot/density.h"
 #include "series/plot/heading.h"
 #include "series/plot/label_placement.h"
@@ -281,9 +282,7 @@ void draw_legend(cairo_t* cr, const DoubleAngleFigures& figures, const PolarLayo
       cairo_rectangle(cr, cases.x - sample + i * (side + 3 * u), cases.y - side / 2, side, side);
       cairo_fill(cr);
     }
-    char size[32];
-    std::snprintf(size, sizeof size, "%g", cell);
-    text(cases, "density of " + count_text(figures.cases.size()) + " cases, cells of " + size +
+    text(cases, "density of " + count_text(figures.cases.size()) + " cases, cells of " + series::significant(cell) +
                     " D (darker = more cases)");
   } else {
     set_colour(cr, dot_colour, dot_alpha);

@@ -2,9 +2,10 @@
 #include "series/plot/file_names.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <set>
+
+#include "series/core/number_text.h"
 
 namespace voran::plot {
 
@@ -62,9 +63,7 @@ std::string safe_part(std::string_view text) {
 std::string short_hash(std::string_view text) {
   std::uint64_t h = 14695981039346656037ull;
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>((h ^ (h >> 32)) & 0xFFFFFFFFu));
-  return digits;
+  return series::hex((h ^ (h >> 32)) & 0xFFFFFFFFu, 8);
 }
 
 // The safe text cut to leave room for "_" and the hash of the whole text.

@@ -2,30 +2,20 @@
 #include "series/plot/labels.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "series/core/geometry.h"
+#include "series/core/number_text.h"
 
 namespace voran::plot {
 
-namespace {
-
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
-
 std::string centroid_label(double magnitude, double meridian) {
-  double degrees = std::round(meridian);
-  if (degrees >= 180) degrees -= 180;
-  return printed("%.2f D", magnitude) + " @ " + printed("%.0f", degrees) + "\u00B0";
+  return series::rounded(magnitude, 2) + " D @ " + series::rounded(series::shown_meridian(meridian), 0) + "\u00B0";
 }
 
 std::string tick_label(double dioptres, double step) {
-  const char* format = "%.0f";
-  if (step != std::floor(step)) format = step * 2 == std::floor(step * 2) ? "%.1f" : "%.2f";
-  return printed(format, dioptres);
+  int decimals = 0;
+  if (step != std::floor(step)) decimals = step * 2 == std::floor(step * 2) ? 1 : 2;
+  return series::rounded(dioptres, decimals);
 }
 
 std::string ring_label(double dioptres, double step) { return tick_label(dioptres, step) + " D"; }
@@ -78,7 +68,7 @@ std::string group_line(const std::string& group, std::uint64_t n) {
   return group + " \u00B7 n = " + count_text(n);
 }
 
-std::string percent_label(double percent) { return printed("%.1f", percent); }
+std::string percent_label(double percent) { return series::rounded(percent, 1); }
 
 std::array<std::string, 4> spoke_labels(Quantity quantity) {
   const char* degree = "\u00B0";

@@ -3,20 +3,14 @@
 #include <csv.h>
 
 #include <cerrno>
-#include <charconv>
 
 #include "calculator/case_fields.h"
+#include "series/core/number_text.h"
 #include "series/render/outcome_cells.h"
 
 namespace voran::series {
 
 namespace {
-
-void append_double(std::string& out, double value) {
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
-}
 
 constexpr const char* derived_columns[] = {"sia",         "sia_meridian", "wound_sia", "wound_sia_meridian",
                                            "pre_x",       "pre_y",        "sia_x",     "sia_y",
@@ -59,7 +53,7 @@ void CasesWriter::write(const std::string& file, std::size_t line, const SeriesC
                            v.wound_sia.x, v.wound_sia.y, v.post.x, v.post.y};
   for (double value : values) {
     buffer_ += ',';
-    append_double(buffer_, value);
+    append_shortest(buffer_, value);
   }
   // A later file without outcome columns leaves them empty.
   if (outcome_) append_outcome_cells(buffer_, c.outcome);

@@ -1,8 +1,8 @@
 #include "series/render/json_writer.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "series/core/number_text.h"
 
 namespace voran::series {
 
@@ -11,9 +11,7 @@ void Json::number(double v) {
     text += "null";
     return;
   }
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  text.append(buffer, end);
+  append_shortest(text, v);
 }
 
 void Json::number(std::size_t v) { text += std::to_string(v); }
@@ -34,9 +32,8 @@ void Json::string(std::string_view s) {
       case '\t': text += "\\t"; break;
       default:
         if (c < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", c);
-          text += escape;
+          text += "\\u00";
+          text += hex(c, 2);
         } else {
           text += static_cast<char>(c);
         }

@@ -1,7 +1,8 @@
 #include "series/render/outcome_cells.h"
 
-#include <charconv>
 #include <optional>
+
+#include "series/core/number_text.h"
 
 namespace voran::series {
 
@@ -16,9 +17,7 @@ constexpr const char* refraction_names[] = {"pre_cp_sphere", "pre_cp_cylinder", 
 
 void cell(std::string& out, const std::optional<double>& value) {
   out += ',';
-  if (!value) return;
-  char buffer[32];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *value).ptr);
+  if (value) append_shortest(out, *value);
 }
 
 void vector_cells(std::string& out, const std::optional<Vec2>& v) {

@@ -1,37 +1,28 @@
 #include "series/render/outcome_text.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "series/core/number_text.h"
 #include "series/render/text_report.h"
 
 namespace voran::series {
 
 namespace {
 
-// "0.95 ± 0.21" with the pattern's digits; "-" where there is no case.
-std::string mean_sd(const char* pattern, const MeanSd& m, const char* unit) {
+enum class Sign { when_negative, always };
+
+// "0.95 ± 0.21" to so many decimals; "-" where there is no case. An SD
+// carries no sign.
+std::string mean_sd(const MeanSd& m, int decimals, Sign sign, const char* unit) {
   if (m.n == 0) return "-";
-  char text[96];
-  std::snprintf(text, sizeof text, pattern, m.mean);
-  std::string out = text;
+  std::string out = sign == Sign::always ? rounded_signed(m.mean, decimals) : rounded(m.mean, decimals);
   out += " \xC2\xB1 ";
-  if (m.sd) {
-    // An SD carries no sign.
-    const std::string unsigned_pattern = std::string("%") + (pattern[1] == '+' ? pattern + 2 : pattern + 1);
-    std::snprintf(text, sizeof text, unsigned_pattern.c_str(), *m.sd);
-    out += text;
-  } else {
-    out += "-";
-  }
+  out += m.sd ? rounded(*m.sd, decimals) : "-";
   return out + unit;
 }
 
 std::string two_places(const std::optional<double>& value, const char* none) {
-  if (!value) return none;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", *value);
-  return text;
+  return value ? rounded(*value, 2) : none;
 }
 
 std::string basis_text(const char* name, const BasisSummary& b) {
@@ -65,24 +56,20 @@ std::string refractive_line(const char* label, const VectorSummary& s) {
 
 }  // namespace
 
-std::string percent_text(double percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", percent);
-  return text;
-}
+std::string percent_text(double percent) { return rounded(percent, 1) + " %"; }
 
 IndexTexts index_texts(const IndexSummary& x) {
   IndexTexts t;
-  t.correction_index = mean_sd("%.2f", x.correction_index, "");
+  t.correction_index = mean_sd(x.correction_index, 2, Sign::when_negative, "");
   t.correction_geometric = two_places(x.correction_geometric, "");
-  t.magnitude_error = mean_sd("%.2f", x.magnitude_error, " D");
-  t.index_of_success = mean_sd("%.2f", x.index_of_success, "");
-  t.angle_of_error = mean_sd("%+.1f", x.angle_of_error, "\xC2\xB0");
-  t.absolute_angle_of_error = mean_sd("%.1f", x.absolute_angle_of_error, "\xC2\xB0");
+  t.magnitude_error = mean_sd(x.magnitude_error, 2, Sign::when_negative, " D");
+  t.index_of_success = mean_sd(x.index_of_success, 2, Sign::when_negative, "");
+  t.angle_of_error = mean_sd(x.angle_of_error, 1, Sign::always, "\xC2\xB0");
+  t.absolute_angle_of_error = mean_sd(x.absolute_angle_of_error, 1, Sign::when_negative, "\xC2\xB0");
   for (std::size_t i = 0; i < t.angle_within.size(); ++i) t.angle_within[i] = percent_text(x.angle_within_percent[i]);
-  t.flattening_effect = mean_sd("%.2f", x.flattening_effect, " D");
-  t.flattening_index = mean_sd("%.2f", x.flattening_index, "");
-  t.torque = mean_sd("%.2f", x.torque, " D");
+  t.flattening_effect = mean_sd(x.flattening_effect, 2, Sign::when_negative, " D");
+  t.flattening_index = mean_sd(x.flattening_index, 2, Sign::when_negative, "");
+  t.torque = mean_sd(x.torque, 2, Sign::when_negative, " D");
   t.summated_ratio = two_places(x.summated_ratio, "-");
   return t;
 }
@@ -97,12 +84,9 @@ std::string outcome_text(const OutcomeSummary& s) {
   out += refractive_line("  Prediction error", s.prediction_error);
   if (s.prediction_error.n != 0) {
     out += "    PE";
-    for (std::size_t i = 0; i < 4; ++i) {
-      char text[48];
-      std::snprintf(text, sizeof text, "%s \xE2\x89\xA4 %.2f D %s", i == 0 ? "" : ",", cumulative_limits[i],
-                    percent_text(s.prediction_error.cumulative_percent[i]).c_str());
-      out += text;
-    }
+    for (std::size_t i = 0; i < 4; ++i)
+      out += std::string(i == 0 ? "" : ",") + " \xE2\x89\xA4 " + rounded(cumulative_limits[i], 2) + " D " +
+             percent_text(s.prediction_error.cumulative_percent[i]);
     out += "\n";
   }
   return out;

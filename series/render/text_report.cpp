@@ -1,23 +1,13 @@
 #include "series/render/text_report.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "series/core/number_text.h"
 #include "series/render/outcome_text.h"
 
 namespace voran::series {
 
 namespace {
 
-std::string format(const char* pattern, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
-
-std::string dioptres(const std::optional<double>& value) {
-  return value ? format("%.2f D", *value) : std::string("- D");
-}
+std::string dioptres(const std::optional<double>& value) { return value ? rounded(*value, 2) + " D" : "- D"; }
 
 std::string block(const std::string& title, const Summary& s, const OutcomeSummary* outcome) {
   std::string out = title + " (n = " + std::to_string(s.n) + ")\n";
@@ -25,8 +15,8 @@ std::string block(const std::string& title, const Summary& s, const OutcomeSumma
   out += summary_line("Wound-referenced SIA", s.wound_sia);
   out += summary_line("Pre-op astigmatism", s.pre);
   out += summary_line("Post-op astigmatism", s.post);
-  out += "  WTW mean " + format("%.2f D", s.wtw.mean) + ", SD " + dioptres(s.wtw.sd);
-  out += "    ATW mean " + format("%.2f D", s.atw.mean) + ", SD " + dioptres(s.atw.sd) + "\n";
+  out += "  WTW mean " + dioptres(s.wtw.mean) + ", SD " + dioptres(s.wtw.sd);
+  out += "    ATW mean " + dioptres(s.atw.mean) + ", SD " + dioptres(s.atw.sd) + "\n";
   if (outcome) out += outcome_text(*outcome);
   return out;
 }
@@ -39,10 +29,10 @@ std::string summary_line(const char* label, const VectorSummary& s) {
   line += label;
   const std::size_t width = std::string(label).size();
   line.append(width < 24 ? 24 - width : 1, ' ');
-  line += format("%5.2f D @ ", s.centroid_magnitude);
-  line += format("%3.0f", std::round(s.centroid_meridian) >= 180 ? 0 : std::round(s.centroid_meridian));
+  line += padded(rounded(s.centroid_magnitude, 2), 5) + " D @ ";
+  line += padded(rounded(shown_meridian(s.centroid_meridian), 0), 3);
   line += "\xC2\xB0 \xC2\xB1 " + dioptres(s.sd_combined);
-  line += "    mean absolute " + format("%.2f", s.mean_absolute) + " \xC2\xB1 " + dioptres(s.sd_absolute);
+  line += "    mean absolute " + rounded(s.mean_absolute, 2) + " \xC2\xB1 " + dioptres(s.sd_absolute);
   return line + "\n";
 }
 

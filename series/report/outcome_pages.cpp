@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "series/core/number_text.h"
 #include "series/render/outcome_text.h"
 #include "series/plot/outcome_figures.h"
 #include "series/plot/series_pictures.h"
@@ -35,7 +36,7 @@ bool has_outcome(const series::OutcomeSummary& s) {
 void add_vector_row(Table& table, const std::string& name, const series::VectorSummary& v) {
   if (v.n == 0) return;
   TableRow cells = {{name}, {plot::count_text(v.n)}, centroid_cell(v),
-                    {two_places(v.mean_absolute), plus_minus(v.sd_absolute)}};
+                    {series::rounded(v.mean_absolute, 2), plus_minus(v.sd_absolute)}};
   for (std::size_t i = 0; i < 4; ++i) cells.push_back({plot::percent_label(v.cumulative_percent[i])});
   table.rows.push_back(std::move(cells));
 }

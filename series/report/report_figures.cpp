@@ -1,20 +1,13 @@
 // report_figures: the report's rounding of figures.
 #include "series/report/report_figures.h"
 
-#include <cstdio>
-
+#include "series/core/number_text.h"
 #include "series/plot/labels.h"
 
 namespace voran::report {
 
-std::string two_places(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 std::string plus_minus(const std::optional<double>& sd, const char* unit) {
-  return sd ? "\u00B1 " + two_places(*sd) + unit : std::string("\u00B1 \u2013");
+  return sd ? "\u00B1 " + series::rounded(*sd, 2) + unit : std::string("\u00B1 \u2013");
 }
 
 std::vector<std::string> centroid_cell(const series::VectorSummary& s) {

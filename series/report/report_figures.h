@@ -1,8 +1,8 @@
 // report_figures: a figure as the report's tables print it, rounded as the
-// readable summary rounds it: two decimals, a centroid as "0.37 D @ 91°"
-// with "± 0.21 D" (the SD about it) under it.
+// readable summary rounds it (number_text's rounded, two decimals): a
+// centroid as "0.37 D @ 91°" with "± 0.21 D" (the SD about it) under it.
 //
-// Needs: summary (VectorSummary), the plot library's labels.
+// Needs: summary (VectorSummary), number_text, the plot library's labels.
 #pragma once
 
 #include <optional>
@@ -12,8 +12,6 @@
 #include "series/core/summary.h"
 
 namespace voran::report {
-
-std::string two_places(double value);
 
 // "± 0.21" and the unit; "± –" where there is no SD.
 std::string plus_minus(const std::optional<double>& sd, const char* unit = "");

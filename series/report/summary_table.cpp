@@ -1,5 +1,6 @@
 #include "series/report/summary_table.h"
 
+#include "series/core/number_text.h"
 #include "series/plot/labels.h"
 #include "series/report/report_blocks.h"
 #include "series/report/report_figures.h"
@@ -14,12 +15,12 @@ TableRow row(const std::string& name, const series::Summary& s) {
   TableRow cells = {{name},
                     {plot::count_text(s.n)},
                     centroid_cell(s.sia),
-                    {two_places(s.sia.mean_absolute), plus_minus(s.sia.sd_absolute)},
+                    {series::rounded(s.sia.mean_absolute, 2), plus_minus(s.sia.sd_absolute)},
                     centroid_cell(s.wound_sia),
                     centroid_cell(s.pre),
                     centroid_cell(s.post),
-                    {two_places(s.wtw.mean), plus_minus(s.wtw.sd)},
-                    {two_places(s.atw.mean), plus_minus(s.atw.sd)}};
+                    {series::rounded(s.wtw.mean, 2), plus_minus(s.wtw.sd)},
+                    {series::rounded(s.atw.mean, 2), plus_minus(s.atw.sd)}};
   for (std::size_t i = 0; i < 4; ++i) cells.push_back({plot::percent_label(s.sia.cumulative_percent[i])});
   return cells;
 }

@@ -10,6 +10,9 @@ TEST(Labels, CentroidToTheHundredthDioptreAndTheDegree) {
   EXPECT_EQ(centroid_label(0.476, 89.6), "0.48 D @ 90\u00B0");
   // A meridian just under 180 rounds to the same meridian as 0.
   EXPECT_EQ(centroid_label(1.2, 179.7), "1.20 D @ 0\u00B0");
+  // A figure that rounds to zero shows no sign.
+  EXPECT_EQ(centroid_label(0.004, 179.6), "0.00 D @ 0\u00B0");
+  EXPECT_EQ(percent_label(-0.01), "0.0");
 }
 
 TEST(Labels, RingsCountsAndSpokes) {
