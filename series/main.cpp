@@ -311,6 +311,7 @@ int run(int argc, char** argv) {
     print_rejection(r);
   };
   if (cases) listener.used = [&](const std::string& file, std::size_t line, const SeriesCase& c) { cases->write(file, line, c); };
+  if (cases) listener.headers_read = [&](bool outcome) { cases->set_outcome(outcome); };
   if (terminal) listener.progress = [&](std::uint64_t done, std::uint64_t total) { bar.show(done, total); };
 
   SeriesResult result;
