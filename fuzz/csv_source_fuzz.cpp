@@ -9,15 +9,16 @@
 // one parser) gives the same records, on the same lines, as the whole stream
 // decoded at once and fed to one parser, whatever the line ends (LF, CRLF,
 // bare CR); a file that is no text fails both ways, and every field is valid
-// UTF-8. Lines exist and never go back; a stop
-// request is obeyed. The quoting rules hold, as a plain scan of the bytes
-// sees them: a quote left open at the end is an error on the line it opened
-// (so a run never sums such a file), and exactly the records with a stray
-// quote or text after a closing quote are flawed. Every cell then goes
-// through the series' reading of a typed number, and the cache of readings
-// gives the same verdict as a reading of its own. Each record's first
-// fields, taken as a row's outcome cells, are read or turned away with a
-// column and a reason, never read into a value out of range.
+// UTF-8. Lines exist and never go back; a stop request is obeyed. The
+// quoting rules hold, as a plain scan of the bytes sees them: a quote left
+// open at the end is an error on the line it opened (so a run never sums
+// such a file), exactly the records with a stray quote, text after a
+// closing quote or a NUL are flawed, and each record names its first cell
+// that runs over lines with the lines its quote opened and closed on. Every
+// cell then goes through the series' reading of a typed number, and the
+// cache of readings gives the same verdict as a reading of its own. Each
+// record's first fields, taken as a row's outcome cells, are read or turned
+// away with a column and a reason, never read into a value out of range.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,6 +46,7 @@ struct Record {
   std::size_t line;
   std::vector<std::string> fields;
   const char* flaw;
+  voran::series::QuoteSpan quote;
   bool operator==(const Record&) const = default;
 };
 
@@ -55,16 +57,19 @@ struct Collected {
 
 voran::series::RecordHandler collect_into(std::vector<Record>& records) {
   return [&records](const CsvRecord& record) {
-    records.push_back({record.line, {record.fields.begin(), record.fields.end()}, record.flaw});
+    records.push_back({record.line, {record.fields.begin(), record.fields.end()}, record.flaw, record.quote});
     return true;
   };
 }
 
 // The quoting of a text as a byte-by-byte scan sees it: the lines of the
-// records whose quoting is wrong (the rest of such a line is passed over),
-// and the line of a quote left open at the end (0: none).
+// records that are flawed (by their quoting, after which the rest of the
+// line is passed over, or by a NUL), the first cell over lines of each
+// record that has one, and the line of a quote left open at the end (0:
+// none).
 struct Quoting {
   std::vector<std::size_t> flawed_lines;
+  std::vector<std::pair<std::size_t, voran::series::QuoteSpan>> spans;  // by record line
   std::size_t open_quote_line = 0;
 };
 
@@ -75,19 +80,32 @@ Quoting scan_quoting(std::string_view text, char separator) {
   enum class At { between_records, cell_start, plain_cell, quoted_cell, after_quote, after_quote_space, skipping };
   Quoting out;
   At at = At::between_records;
-  std::size_t line = 1, record_line = 1, quote_line = 0;
+  std::size_t line = 1, record_line = 1, quote_line = 0, close_line = 0;
+  bool nul = false, cell_over_lines = false;
+  voran::series::QuoteSpan span;
+  const auto end_cell = [&] {
+    if (cell_over_lines && !span) span = {quote_line, close_line, true};
+    cell_over_lines = false;
+  };
+  const auto end_record = [&](bool flawed) {
+    if (flawed) out.flawed_lines.push_back(record_line);
+    if (span) out.spans.emplace_back(record_line, span);
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool line_end = c == '\n' || c == '\r';
     const bool blank = c == ' ' || (c == '\t' && separator != '\t');
     const auto flaw = [&] {
-      out.flawed_lines.push_back(record_line);
+      end_record(true);
       at = At::skipping;
     };
     if (at == At::between_records && !line_end) {
       record_line = line;
+      nul = false;
+      span = {};
       at = At::cell_start;
     }
+    if (c == '\0' && (at == At::cell_start || at == At::plain_cell || at == At::quoted_cell)) nul = true;
     switch (at) {
       case At::between_records: break;
       case At::skipping:
@@ -95,29 +113,43 @@ Quoting scan_quoting(std::string_view text, char separator) {
         break;
       case At::cell_start:
         if (c == '"') at = At::quoted_cell, quote_line = line;
-        else if (line_end) at = At::between_records;
+        else if (line_end) at = At::between_records, end_record(nul);
         else if (c != separator && !blank) at = At::plain_cell;
         break;
       case At::plain_cell:
         if (c == '"') flaw();
         else if (c == separator) at = At::cell_start;
-        else if (line_end) at = At::between_records;
+        else if (line_end) at = At::between_records, end_record(nul);
         break;
       case At::quoted_cell:
-        if (c == '"') at = At::after_quote;
+        if (c == '"') at = At::after_quote, close_line = line;
+        else if (line_end) cell_over_lines = true;
         break;
       case At::after_quote:
       case At::after_quote_space:
-        if (c == '"' && at == At::after_quote) at = At::quoted_cell;
-        else if (c == separator) at = At::cell_start;
-        else if (line_end) at = At::between_records;
-        else if (blank) at = At::after_quote_space;
-        else flaw();
+        if (c == '"' && at == At::after_quote) {
+          at = At::quoted_cell;
+        } else if (c == separator || line_end) {
+          end_cell();
+          at = c == separator ? At::cell_start : At::between_records;
+          if (line_end) end_record(nul);
+        } else if (blank) {
+          at = At::after_quote_space;
+        } else {
+          end_cell();
+          flaw();
+        }
         break;
     }
     if (c == '\n' ? i == 0 || text[i - 1] != '\r' : c == '\r') ++line;
   }
-  if (at == At::quoted_cell) out.open_quote_line = quote_line;
+  if (at == At::quoted_cell) {
+    out.open_quote_line = quote_line;
+  } else if (at != At::between_records && at != At::skipping) {
+    // The last record, without its line end.
+    if (at == At::after_quote || at == At::after_quote_space) end_cell();
+    end_record(nul);
+  }
   return out;
 }
 
@@ -234,11 +266,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           : static_cast<bool>(whole.error))
     std::abort();
   std::vector<std::size_t> flawed_lines;
+  std::vector<std::pair<std::size_t, voran::series::QuoteSpan>> spans;
   for (const Record& record : whole.records) {
     if (record.flaw != nullptr) flawed_lines.push_back(record.line);
     if (record.flaw != nullptr && !record.fields.empty()) std::abort();
+    if (record.quote) spans.emplace_back(record.line, record.quote);
   }
   if (flawed_lines != quoting.flawed_lines) std::abort();
+  if (quoting.open_quote_line == 0 && spans != quoting.spans) std::abort();
 
   if (stop_after != 0) {
     std::size_t taken = 0;

@@ -206,6 +206,7 @@ int read_series(const Settings& s, const Streams& streams, SeriesResult& result)
     print_rejection(r);
   };
   if (cases) listener.used = [&](const std::string& file, std::size_t line, const SeriesCase& c) { cases->write(file, line, c); };
+  if (cases) listener.headers_read = [&](bool outcome) { cases->set_outcome(outcome); };
   if (isatty(STDERR_FILENO) != 0) listener.progress = [&](std::uint64_t done, std::uint64_t total) { bar.show(done, total); };
   std::string message;
   const SeriesStatus status = run_series(s.options, result, message, listener);

@@ -1,82 +1,135 @@
 #include "series/engine/case_batches.h"
 
 #include <algorithm>
-
-#include "series/input/csv_source.h"
+#include <cstring>
 
 namespace voran::series {
 
-void RowBatch::add_cell(std::string_view text) {
-  const auto offset = static_cast<std::uint32_t>(text_.size());
-  text_.append(text);
-  cells_.emplace_back(offset, static_cast<std::uint32_t>(text.size()));
+namespace {
+
+// Copies a cell's bytes. Most cells are a few bytes: those go in a few
+// fixed-size moves, not a call.
+template <std::size_t half>
+void copy_halves(char* to, const char* from, std::size_t n) {
+  char head[half], tail[half];
+  std::memcpy(head, from, half);
+  std::memcpy(tail, from + n - half, half);
+  std::memcpy(to, head, half);
+  std::memcpy(to + n - half, tail, half);
 }
 
-bool RowBatch::add_record(const CsvRecord& record, const RowLayout& layout) {
+void copy_cell(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    if (n <= 16) copy_halves<8>(to, from, n);
+    else std::memcpy(to, from, n);
+  } else if (n >= 4) {
+    copy_halves<4>(to, from, n);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+}  // namespace
+
+void RowBatch::set_format(const TableFormat* format) {
+  // A case kept from a table with an outcome analysis must not lend its
+  // figures to one without.
+  if (format->outcome != nullptr) {
+    outcome_kept_ = true;
+  } else if (outcome_kept_) {
+    cases_.clear();
+    outcome_kept_ = false;
+  }
+  format_ = format;
+}
+
+void RowBatch::set_block(RowBlock&& block, bool holds_header) {
+  block_ = std::move(block);
+  // Its cells are some of its bytes.
+  if (text_.size() < block_.bytes.size()) text_.resize(block_.bytes.size());
+  block_waits_ = true;
+  header_waits_ = holds_header;
+}
+
+void RowBatch::begin_row() {
+  in_row_ = true;
+  row_cells_ = cells_used_;
+  row_text_ = text_used_;
+  // A row with the right number of fields fills every slot: no clearing.
+  cells_used_ += format_->schema.slots();
+  if (cells_.size() < cells_used_) cells_.resize(std::max(cells_used_, 2 * cells_.size()));
+}
+
+void RowBatch::grow_text(std::size_t more) { text_.resize(std::max(text_used_ + more, 2 * text_.size())); }
+
+void RowBatch::field(std::size_t index, std::string_view text) {
+  if (header_waits_ || too_much_) return;
+  if (!in_row_) begin_row();
+  const std::uint32_t slot = format_->schema.slot_at(index);
+  if (slot == TableSchema::no_slot) return;
+  const std::size_t used = text_used_, size = text.size();
+  if (size > max_text_ - used) {
+    too_much_ = true;
+    return;
+  }
+  if (text_.size() - used < size) grow_text(size);
+  cells_[row_cells_ + slot] = {static_cast<std::uint32_t>(used), static_cast<std::uint32_t>(size)};
+  text_used_ = used + size;
+  copy_cell(text_.data() + used, text.data(), size);
+}
+
+bool RowBatch::end(const RecordEnd& record) {
+  if (header_waits_) {
+    header_waits_ = false;
+    return true;
+  }
   if (error_) return false;
-  decimal_comma_ = layout.decimal_comma;
-  second_axes_ = layout.second_axes;
+  if (!in_row_) begin_row();
+  in_row_ = false;
+  if (too_much_ || cells_used_ > max_cell_text) {
+    error_ = {record.line, "too much text in one block of rows to keep (more than " + std::to_string(max_text_) +
+                               " bytes); split the file"};
+    return false;
+  }
   Row row;
   row.line = record.line;
   row.flaw = record.flaw;
-  if (row.flaw == nullptr && record.fields.size() != layout.fields) row.flaw = wrong_fields_flaw;
-  set_outcome(layout.outcome);
-  if (row.flaw == nullptr) {
-    std::size_t length = 0;
-    for (std::size_t i : layout.readings) length += record.fields[i].size();
-    for (std::size_t i : layout.axes2) length += i == no_column ? 0 : record.fields[i].size();
-    for (std::size_t i : layout.groups) length += record.fields[i].size();
-    if (outcome_)
-      for (std::size_t i : layout.outcome_fields) length += i == no_column ? 0 : record.fields[i].size();
-    const std::size_t cells = layout.readings.size() + outcome_cells() + (second_axes_ ? 2 : 0) + layout.groups.size();
-    if (length > max_text_ - text_.size() || cells > max_cell_text - cells_.size()) {
-      error_ = {record.line, "too much text in one block of rows to keep (more than " + std::to_string(max_text_) +
-                                 " bytes); split the file"};
-      return false;
-    }
-    row.first_cell = static_cast<std::uint32_t>(cells_.size());
-    for (std::size_t i : layout.readings) add_cell(record.fields[i]);
-    if (outcome_)
-      for (std::size_t i : layout.outcome_fields) add_cell(i == no_column ? std::string_view() : record.fields[i]);
-    if (layout.second_axes)
-      for (std::size_t i : layout.axes2) add_cell(i == no_column ? std::string_view() : record.fields[i]);
-    for (std::size_t i : layout.groups) add_cell(record.fields[i]);
+  row.quote = record.quote;
+  if (row.flaw == nullptr && record.fields != format_->schema.fields()) row.flaw = wrong_fields_flaw;
+  if (row.flaw != nullptr) {
+    // Its cells are of no use.
+    cells_used_ = row_cells_;
+    text_used_ = row_text_;
   }
+  row.first_cell = static_cast<std::uint32_t>(row_cells_);
   rows_.push_back(row);
   return true;
 }
 
-void RowBatch::set_block(RowBlock&& block, const RowLayout* layout) {
-  block_ = std::move(block);
-  layout_ = layout;
-}
-
-void RowBatch::set_outcome(const OutcomeSettings* outcome) {
-  // A case kept from a file with outcome columns must not lend its figures
-  // to one without.
-  if (outcome == nullptr && outcome_ != nullptr) cases_.clear();
-  outcome_ = outcome;
-}
-
-bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_view, 7>& texts, ReadingCache& cache,
-                                 SeriesCase& taken, RowProblem& problem, const SecondAxes* second) {
+bool RowBatch::take_outcome_case(const RowCells& cells, const std::array<std::string_view, 7>& texts,
+                                 ReadingCache& cache, SeriesCase& taken, RowProblem& problem,
+                                 const SecondAxes* second) {
+  const OutcomeSettings& settings = *format_->outcome;
   OutcomeTexts outcome;
-  for (std::size_t i = 0; i < outcome.size(); ++i) outcome[i] = cell(row.first_cell + 7 + i);
+  for (std::size_t i = 0; i < outcome.size(); ++i) outcome[i] = cells[outcome_column(i)];
   bool mirror = false;
-  if (outcome_->mirror_left) {
+  if (settings.mirror_left) {
     const std::string_view eye = outcome[eye_column];
     const Eye side = eye_of(eye);
     if (side == Eye::unknown) {
-      problem.column = 7 + eye_column;
+      problem.column = static_cast<std::size_t>(ColumnId::eye);
       problem.reason = eye.empty() ? std::string("missing value") : "unknown eye: \"" + std::string(eye) + "\"";
       return false;
     }
     mirror = side == Eye::left;
   }
-  if (!take_case(texts, cache, taken, problem, decimal_comma_, mirror, second)) return false;
+  const bool decimal_comma = format_->decimal_comma;
+  if (!take_case(texts, cache, taken, problem, decimal_comma, mirror, second)) return false;
   // A decimal comma in an outcome cell is a point, as in the readings.
   std::array<std::string, outcome_columns.size()> pointed;
-  if (decimal_comma_)
+  if (decimal_comma)
     for (std::size_t i = 0; i < outcome.size(); ++i)
       if (outcome[i].find(',') != std::string_view::npos && outcome[i].find('.') == std::string_view::npos) {
         pointed[i].assign(outcome[i]);
@@ -85,8 +138,8 @@ bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_vi
       }
   OutcomeRow read;
   std::size_t column = 0;
-  if (!take_outcome_row(outcome, cache, *outcome_, mirror, read, column, problem.reason)) {
-    problem.column = 7 + column;
+  if (!take_outcome_row(outcome, cache, settings, mirror, read, column, problem.reason)) {
+    problem.column = static_cast<std::size_t>(outcome_column(column));
     return false;
   }
   taken.outcome = outcome_case(read, taken.vectors);
@@ -95,37 +148,36 @@ bool RowBatch::take_outcome_case(const Row& row, const std::array<std::string_vi
 
 void RowBatch::clear() {
   block_.bytes.clear();
-  layout_ = nullptr;
+  block_waits_ = header_waits_ = in_row_ = too_much_ = false;
   error_ = {};
-  text_.clear();
-  cells_.clear();
+  text_used_ = 0;
+  cells_used_ = 0;
   rows_.clear();
   problems_.clear();
 }
 
 void RowBatch::take_all(ReadingCache& cache) {
-  if (layout_ != nullptr) {
-    const RowLayout& layout = *layout_;
-    const CsvError error =
-        parse_csv_block(block_.bytes, block_.first_line, [&](const CsvRecord& record) { return add_record(record, layout); },
-                        layout.separator);
+  if (block_waits_) {
+    block_waits_ = false;
+    const CsvError error = parse_csv_block(block_.bytes, block_.first_line, *this, format_->separator);
     if (!error_) error_ = error;
-    layout_ = nullptr;
   }
   if (cases_.size() < rows_.size()) cases_.resize(rows_.size());
   if (magnitudes_.size() < rows_.size()) magnitudes_.resize(rows_.size());
   problems_.clear();
+  const bool second_axes = format_ != nullptr && format_->schema.has_second_axes();
   std::uint32_t used = 0;
   for (Row& row : rows_) {
     if (row.flaw != nullptr) continue;
+    const RowCells cells = cells_of(row);
     std::array<std::string_view, 7> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cell(row.first_cell + i);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = cells[reading_column(i)];
     RowProblem problem;
-    SecondAxes second;
-    if (second_axes_) second = {cell(row.first_cell + 7 + outcome_cells()), cell(row.first_cell + 8 + outcome_cells())};
-    const SecondAxes* given = second_axes_ ? &second : nullptr;
-    row.taken = outcome_ ? take_outcome_case(row, texts, cache, cases_[used], problem, given)
-                         : take_case(texts, cache, cases_[used], problem, decimal_comma_, false, given);
+    const SecondAxes second{cells[ColumnId::pre_axis2], cells[ColumnId::post_axis2]};
+    const SecondAxes* given = second_axes ? &second : nullptr;
+    row.taken = format_->outcome != nullptr
+                    ? take_outcome_case(cells, texts, cache, cases_[used], problem, given)
+                    : take_case(texts, cache, cases_[used], problem, format_->decimal_comma, false, given);
     if (row.taken) {
       magnitudes_[used] = series::magnitudes_of(cases_[used].vectors);
       row.index = used++;

@@ -12,30 +12,15 @@
 #include <optional>
 #include <unordered_set>
 
-#include "calculator/case_fields.h"
 #include "series/engine/case_batches.h"
-#include "series/input/column_names.h"
+#include "series/engine/rejection_policy.h"
 #include "series/input/csv_source.h"
-#include "series/input/row_blocks.h"
+#include "series/input/table_reader.h"
+#include "series/input/table_schema.h"
 
 namespace voran::series {
 
 namespace {
-
-// Where the header holds key: none, one or more positions.
-std::vector<std::size_t> positions_of(const std::vector<std::string>& header, const std::string& key) {
-  std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (header[i] == key) found.push_back(i);
-  return found;
-}
-
-// "a, b, c".
-std::string joined(const std::vector<std::string>& texts) {
-  std::string list;
-  for (const std::string& text : texts) (list += list.empty() ? "" : ", ") += text;
-  return list;
-}
 
 struct GroupBuilders {
   SummaryBuilder summary;
@@ -56,51 +41,81 @@ std::string located(const std::string& file, const CsvError& error) {
 
 unsigned workers_for(int asked) { return asked < 0 ? default_workers() : static_cast<unsigned>(asked); }
 
-class Run {
+std::optional<std::uint64_t> size_of(const std::string& file) {
+  struct stat info {};
+  if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+// An input opened for reading: a file, or standard input for "-".
+struct OpenedInput {
+  std::FILE* stream = nullptr;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner{nullptr, &std::fclose};
+};
+
+// Opens path; false with the one-line problem (naming it as shown).
+bool open_input(const std::string& path, const std::string& shown, OpenedInput& input, std::string& problem) {
+  if (path == "-") {
+    input.stream = stdin;
+    return true;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    problem = shown + ": is a folder";
+    return false;
+  }
+  input.stream = std::fopen(path.c_str(), "rb");
+  if (input.stream == nullptr) {
+    problem = shown + ": " + std::strerror(errno);
+    return false;
+  }
+  input.owner.reset(input.stream);
+  return true;
+}
+
+// One table of the run: its input, its header read, how its rows are read.
+struct Table {
+  std::string path;
+  std::string name;  // as every output names it: valid UTF-8, whatever bytes the path holds
+  OpenedInput input;
+  std::unique_ptr<TableReader> reader;
+  TableFormat format;
+};
+
+class Run final : private RecordSink {
  public:
   Run(const SeriesOptions& options, SeriesResult& result, std::string& message, const SeriesListener& listener)
-      : options_(options), result_(result), message_(message), listener_(listener), all_(options.summary),
-        all_outcome_(options.summary), groups_(options.group_by.size()), too_many_(options.group_by.size()),
-        workers_(workers_for(options.workers)) {}
+      : options_(options), result_(result), message_(message), listener_(listener),
+        rejections_(result, listener.rejected, options.strict), all_(options.summary), all_outcome_(options.summary),
+        groups_(options.group_by.size()), too_many_(options.group_by.size()), workers_(workers_for(options.workers)) {}
+  // No batch is left with a worker.
+  ~Run() {
+    for (const auto& batch : in_flight_) workers_.wait(batch.get());
+  }
 
   SeriesStatus go() {
-    // Progress needs the end of every input: one of unknown size (a pipe, a
-    // terminal) leaves the total unknown.
-    for (const std::string& file : options_.files) {
-      const std::optional<std::uint64_t> size = size_of(file);
-      if (!size) {
-        total_bytes_ = 0;
-        break;
-      }
-      total_bytes_ += *size;
-    }
-    for (std::size_t i = 0; i < options_.files.size(); ++i)
-      if (!read_file(options_.files[i], i < options_.opened.size() ? options_.opened[i] : nullptr))
-        return SeriesStatus::input_error;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-      if (too_many_[g].empty()) continue;
-      const std::string count = std::to_string(too_many_[g].size());
-      message_ = "--group-by " + valid_utf8(options_.group_by[g]) + ": " + count +
-                 " different values, more groups than --max-groups " + std::to_string(options_.max_groups) +
-                 " allows (--max-groups " + count + " summarises them all)";
-      return SeriesStatus::input_error;
-    }
-    if (options_.strict && result_.rejected != 0) return SeriesStatus::rejected_rows;
-    result_.all = all_.take();
-    result_.outcome_settings = options_.outcome;
-    if (result_.outcome) result_.all_outcome = all_outcome_.take();
-    for (std::size_t g = 0; g < groups_.size(); ++g)
-      for (auto& [value, builder] : groups_[g])
-        result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.summary.take(),
-                                  result_.outcome ? builder.outcome.take() : OutcomeSummary{}});
+    total_bytes_ = total_size();
+    if (!read_headers()) return SeriesStatus::input_error;
+    if (listener_.headers_read) listener_.headers_read(result_.outcome);
+    for (Table& table : tables_)
+      if (!read_rows(table)) return SeriesStatus::input_error;
+    if (!check_group_counts()) return SeriesStatus::input_error;
+    if (!rejections_.summing()) return SeriesStatus::rejected_rows;
+    take_summaries();
     return SeriesStatus::ok;
   }
 
  private:
-  static std::optional<std::uint64_t> size_of(const std::string& file) {
-    struct stat info {};
-    if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(info.st_size);
+  // Progress needs the end of every input: one of unknown size (a pipe, a
+  // terminal) leaves the total unknown.
+  std::uint64_t total_size() const {
+    std::uint64_t total = 0;
+    for (const std::string& file : options_.files) {
+      const std::optional<std::uint64_t> size = size_of(file);
+      if (!size) return 0;
+      total += *size;
+    }
+    return total;
   }
 
   bool fail(const std::string& text) {
@@ -108,179 +123,116 @@ class Run {
     return false;
   }
 
-  bool read_file(const std::string& path, std::FILE* opened) {
-    // Named in every output as valid UTF-8, whatever bytes the name holds.
-    const std::string file = valid_utf8(path);
-    std::FILE* stream = opened != nullptr ? opened : stdin;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(nullptr, &std::fclose);
-    if (opened == nullptr && path != "-") {
-      struct stat info {};
-      if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(file + ": is a folder");
-      stream = std::fopen(path.c_str(), "rb");
-      if (stream == nullptr) return fail(file + ": " + std::strerror(errno));
-      owner.reset(stream);
+  // Every table opened and its header read, before the rows of any.
+  bool read_headers() {
+    if (std::count(options_.files.begin(), options_.files.end(), "-") > 1)
+      return fail("-: standard input is named more than once");
+    for (std::size_t i = 0; i < options_.files.size(); ++i) {
+      const std::string& path = options_.files[i];
+      Table& table = tables_.emplace_back();
+      table.path = path;
+      table.name = valid_utf8(path);
+      std::string problem;
+      // The program opens its inputs itself (to know them and hash their
+      // bytes as read); a caller that does not leaves it to the run.
+      if (i < options_.opened.size() && options_.opened[i] != nullptr) table.input.stream = options_.opened[i];
+      else if (!open_input(path, table.name, table.input, problem)) return fail(problem);
+      if (!read_header(table)) return false;
     }
-    file_ = file;
-    result_.files.push_back({file, 0, 0, 0});
-    counts_ = &result_.files.back();
-    header_.clear();
-    have_header_ = false;
-    header_problem_ = {};
-    stopped_ = false;
-    block_error_ = {};
-
-    const std::uint64_t before = done_bytes_;
-    CsvError error = read_blocks(stream, before);
-    finish_batches();
-    if (!error) error = block_error_;
-    done_bytes_ = before + size_of(path).value_or(0);
-    if (error) return fail(located(file, error));
-    if (header_problem_) return fail(located(file, header_problem_));
-    if (!have_header_) return fail(file + ": empty file");
-    if (counts_->used == 0) return fail(file + ": no usable case");
     return true;
   }
 
-  // Blocks that parse on their own go to the workers whole once the header
-  // is known; the header's block and the pieces after a quote are parsed
-  // here, in order, and their rows batched.
-  CsvError read_blocks(std::FILE* stream, std::uint64_t before) {
-    RowBlocks blocks(stream, RowBlocks::default_block_size, options_.encoding);
-    RowBlock block;
-    std::unique_ptr<CsvParser> rest;
-    const RecordHandler here = [this](const CsvRecord& record) { return take(record); };
-    while (!stopped_ && blocks.next(block)) {
-      if (listener_.progress) listener_.progress(before + blocks.bytes_read(), total_bytes_);
-      if (!block.on_its_own) {
-        if (!have_header_ && !rest) find_separator(block.bytes);
-        if (!rest) rest = std::make_unique<CsvParser>(here, block.first_line, layout_.separator);
-        if (CsvError error = rest->feed(block.bytes)) return error;
-        stopped_ = rest->stopped();
-      } else if (!have_header_) {
-        find_separator(block.bytes);
-        if (CsvError error = parse_csv_block(block.bytes, block.first_line, here, layout_.separator)) return error;
-      } else {
-        submit_filling();
-        std::unique_ptr<RowBatch> batch = spare_batch();
-        batch->set_block(std::move(block), &layout_);
-        submit(std::move(batch));
-      }
-    }
-    if (!blocks.error().empty()) return {blocks.error_line(), blocks.error()};
-    if (rest && !stopped_) return rest->finish();
-    return {};
-  }
-
-  // The position of the column whose header text is key; a column named
-  // twice is a problem (which of the two is meant?), and so is one missing
-  // when required.
-  std::optional<std::size_t> column_at(const std::string& key, const std::string& shown) {
-    const std::vector<std::size_t> found = positions_of(header_, key);
-    if (found.size() > 1 && !header_problem_)
-      header_problem_.reason = "two columns named \"" + shown + "\" (columns " + std::to_string(found[0] + 1) + " and " +
-                        std::to_string(found[1] + 1) + ")";
-    if (found.empty()) return std::nullopt;
-    return found.front();
-  }
-
-  // The separator, from the header line unless given; with a semicolon or a
-  // tab, a comma in a reading is a decimal comma.
-  void find_separator(std::string_view first_bytes) {
-    layout_.separator = options_.separator.value_or(separator_of(first_bytes));
-    layout_.decimal_comma = layout_.separator != ',';
-  }
-
-  bool take_header(const CsvRecord& record) {
-    have_header_ = true;
-    if (record.flaw != nullptr) {
-      header_problem_ = {record.line, record.flaw};
-      return false;
-    }
-    std::vector<std::string> texts;
-    for (std::string_view name : record.fields) {
-      header_.push_back(header_key(name));
-      texts.push_back(std::string(name));
-    }
-    std::vector<std::string> missing;
-    for (std::size_t i = 0; i < reading_columns.size(); ++i) {
-      const std::string shown = options_.columns.text_of(reading_columns[i]);
-      auto column = column_at(options_.columns.key_of(reading_columns[i]), shown);
-      const bool mapped = shown != reading_columns[i];
-      if (!column) missing.push_back("\"" + shown + "\"" + (mapped ? " for " + std::string(reading_columns[i]) : ""));
-      else reading_index_[i] = *column;
-    }
-    if (!missing.empty() && !header_problem_)
-      header_problem_.reason = (missing.size() == 1 ? "no column " : "no columns ") + joined(missing) +
-                        " (the header holds: " + joined(texts) + ")";
-    layout_.second_axes = false;
-    for (std::size_t k = 0; k < 2; ++k) {
-      const std::string_view column = k == 0 ? pre_axis2_column : post_axis2_column;
-      const auto found = column_at(options_.columns.key_of(column), options_.columns.text_of(column));
-      layout_.axes2[k] = found.value_or(no_column);
-      layout_.second_axes = layout_.second_axes || found.has_value();
-    }
-    group_index_.clear();
-    for (const std::string& name : options_.group_by) {
-      auto column = column_at(header_key(name), valid_utf8(name));
-      if (!column && !header_problem_) header_problem_.reason = "no column \"" + valid_utf8(name) + "\" to group by";
-      group_index_.push_back(column.value_or(0));
-    }
-    if (header_problem_) return false;
-    layout_.fields = header_.size();
-    layout_.readings = reading_index_;
-    layout_.groups = group_index_;
-    bool outcome = options_.outcome.target.has_value() || options_.outcome.mirror_left;
-    for (std::size_t i = 0; i < outcome_columns.size(); ++i) {
-      const auto column = column_at(options_.columns.key_of(outcome_columns[i]), options_.columns.text_of(outcome_columns[i]));
-      layout_.outcome_fields[i] = column ? *column : no_column;
-      if (column && i != eye_column) outcome = true;
-    }
-    if (options_.outcome.mirror_left && layout_.outcome_fields[eye_column] == no_column && !header_problem_)
-      header_problem_.reason = "no column \"" + options_.columns.text_of(outcome_columns[eye_column]) + "\" for --mirror-left";
-    if (header_problem_) return false;
-    layout_.outcome = outcome ? &options_.outcome : nullptr;
+  bool read_header(Table& table) {
+    table.reader = std::make_unique<TableReader>(table.input.stream, options_.encoding, options_.separator);
+    TableReader& reader = *table.reader;
+    if (!reader.read_header()) return fail(reader.problem() ? located(table.name, reader.problem()) : table.name + ": empty file");
+    if (reader.header_flaw() != nullptr) return fail(located(table.name, {reader.header_line(), reader.header_flaw()}));
+    std::string problem;
+    std::optional<TableSchema> schema =
+        TableSchema::read(reader.header(), options_.columns, options_.group_by, options_.outcome.mirror_left, problem);
+    if (!schema) return fail(table.name + ": " + problem);
+    TableFormat& format = table.format;
+    format.schema = std::move(*schema);
+    // With a semicolon or a tab, a comma in a reading is a decimal comma.
+    format.separator = reader.separator();
+    format.decimal_comma = format.separator != ',';
+    const bool outcome = options_.outcome.target.has_value() || options_.outcome.mirror_left ||
+                         format.schema.has_outcome_columns();
+    format.outcome = outcome ? &options_.outcome : nullptr;
     if (outcome) result_.outcome = true;
     return true;
   }
 
-  void reject(std::size_t line, std::string column, std::string reason) {
-    ++counts_->rejected;
-    ++result_.rejected;
-    const std::string_view kind = std::string_view(reason).substr(0, reason.find(':'));
-    auto counted = std::find_if(result_.rejections_by_reason.begin(), result_.rejections_by_reason.end(),
-                                [&](const RejectionCount& c) { return c.column == column && c.reason == kind; });
-    if (counted == result_.rejections_by_reason.end())
-      counted = result_.rejections_by_reason.insert(counted, {column, std::string(kind), 0});
-    ++counted->rows;
-    Rejection rejection{file_, line, std::move(column), std::move(reason)};
-    if (listener_.rejected) listener_.rejected(rejection);
-    // A file of rejected rows must not fill the memory with them.
-    if (result_.rejections.size() < max_listed_rejections) result_.rejections.push_back(std::move(rejection));
-    else result_.rejections_cut = true;
+  bool read_rows(Table& table) {
+    file_ = table.name;
+    format_ = &table.format;
+    result_.files.push_back({table.name, 0, 0, 0});
+    counts_ = &result_.files.back();
+    const std::uint64_t before = done_bytes_;
+    CsvError error = read_blocks(*table.reader, before);
+    finish_batches();
+    if (!error) error = block_error_;
+    done_bytes_ = before + size_of(table.path).value_or(0);
+    table.reader.reset();
+    table.input.owner.reset();
+    if (failed_) return false;  // a rejected row ended the run; the message says why
+    if (error) return fail(located(table.name, error));
+    if (counts_->used == 0) return fail(table.name + ": no usable case");
+    return true;
   }
 
-  // A data row goes into the batch being filled; a full batch goes to the
-  // workers, and the oldest batch in flight is summed once there are more
-  // than the workers can be busy with.
-  bool take(const CsvRecord& record) {
-    if (!have_header_) {
-      stopped_ = !take_header(record);
-      return !stopped_;
+  // Blocks that parse on their own go to the workers whole; the pieces
+  // after a quote are parsed here, in order, and their rows batched.
+  CsvError read_blocks(TableReader& reader, std::uint64_t before) {
+    TableBlock block;
+    std::unique_ptr<CsvParser> rest;
+    while (!stopped_ && reader.next(block)) {
+      if (listener_.progress) listener_.progress(before + reader.bytes_read(), total_bytes_);
+      if (block.on_its_own) {
+        submit_filling();
+        std::unique_ptr<RowBatch> batch = spare_batch();
+        const bool holds_header = block.holds_header;
+        batch->set_block(std::move(block), holds_header);
+        submit(std::move(batch));
+        continue;
+      }
+      if (!rest) {
+        rest = std::make_unique<CsvParser>(static_cast<RecordSink&>(*this), block.first_line, format_->separator);
+        header_waits_ = block.holds_header;
+      }
+      if (CsvError error = rest->feed(block.bytes)) return error;
+      stopped_ = stopped_ || rest->stopped();
+    }
+    if (reader.problem()) return reader.problem();
+    if (rest && !stopped_) return rest->finish();
+    return {};
+  }
+
+  // The rest's records go into the batch being filled; a full batch goes
+  // to the workers.
+  void field(std::size_t index, std::string_view text) override {
+    if (header_waits_) return;
+    if (!filling_) filling_ = spare_batch();
+    filling_->field(index, text);
+  }
+
+  bool end(const RecordEnd& record) override {
+    if (header_waits_) {
+      header_waits_ = false;
+      return true;
     }
     if (!filling_) filling_ = spare_batch();
-    if (!filling_->add_record(record, layout_)) {
-      stopped_ = true;
-      submit_filling();  // its error is met when it is summed
-      return false;
-    }
-    if (filling_->size() == batch_rows) submit_filling();
-    return true;
+    if (!filling_->end(record)) stopped_ = true;
+    if (stopped_ || filling_->size() == batch_rows) submit_filling();  // a refused batch's error is met when summed
+    return !stopped_;
   }
 
   void submit_filling() {
     if (filling_ && filling_->size() != 0) submit(std::move(filling_));
   }
 
+  // The oldest batch in flight is summed once there are more than the
+  // workers can be busy with.
   void submit(std::unique_ptr<RowBatch> batch) {
     workers_.submit(batch.get());
     in_flight_.push_back(std::move(batch));
@@ -288,14 +240,20 @@ class Run {
   }
 
   std::unique_ptr<RowBatch> spare_batch() {
-    if (spare_.empty()) return std::make_unique<RowBatch>();
-    std::unique_ptr<RowBatch> batch = std::move(spare_.back());
-    spare_.pop_back();
+    std::unique_ptr<RowBatch> batch;
+    if (spare_.empty()) {
+      batch = std::make_unique<RowBatch>();
+    } else {
+      batch = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    batch->set_format(format_);
     return batch;
   }
 
   void finish_batches() {
     submit_filling();
+    filling_.reset();
     while (!in_flight_.empty()) sum_oldest_batch();
   }
 
@@ -304,7 +262,8 @@ class Run {
     in_flight_.pop_front();
     workers_.wait(batch.get());
     if (batch->error() && !block_error_) block_error_ = batch->error();
-    for (const RowBatch::Row& row : batch->rows()) sum_row(*batch, row);
+    for (const RowBatch::Row& row : batch->rows())
+      if (!failed_) sum_row(*batch, row);
     batch->clear();
     spare_.push_back(std::move(batch));
   }
@@ -312,25 +271,40 @@ class Run {
   void sum_row(const RowBatch& batch, const RowBatch::Row& row) {
     ++counts_->read;
     ++result_.read;
-    if (row.flaw != nullptr) {
-      reject(row.line, {}, row.flaw);
-      return;
-    }
-    if (!row.taken) {
-      const RowProblem& problem = batch.problem_of(row);
-      reject(row.line, std::string(problem_column_name(problem.column)), problem.reason);
+    if (row.flaw != nullptr || !row.taken) {
+      reject_row(batch, row);
       return;
     }
     const SeriesCase& taken = batch.case_of(row);
     ++counts_->used;
     ++result_.used;
     if (listener_.used) listener_.used(file_, row.line, taken);
-    if (options_.strict && result_.rejected != 0) return;  // no summary will be given
+    if (!rejections_.summing()) return;  // no summary will be given
     const CaseMagnitudes& magnitudes = batch.magnitudes_of(row);
     all_.add(taken.vectors, magnitudes);
-    const bool outcome = layout_.outcome != nullptr;
-    if (outcome) all_outcome_.add(taken.outcome);
-    for (std::size_t g = 0; g < group_index_.size(); ++g) {
+    if (format_->outcome != nullptr) all_outcome_.add(taken.outcome);
+    add_to_groups(batch, row, taken, magnitudes);
+  }
+
+  void reject_row(const RowBatch& batch, const RowBatch::Row& row) {
+    std::string column, reason;
+    if (row.flaw != nullptr) {
+      reason = row.flaw;
+    } else {
+      const RowProblem& problem = batch.problem_of(row);
+      column = problem_column_name(problem.column);
+      reason = problem.reason;
+    }
+    if (rejections_.reject(*counts_, file_, row.line, std::move(column), std::move(reason), row.quote, message_))
+      return;
+    failed_ = true;
+    stopped_ = true;
+  }
+
+  void add_to_groups(const RowBatch& batch, const RowBatch::Row& row, const SeriesCase& taken,
+                     const CaseMagnitudes& magnitudes) {
+    const bool outcome = format_->outcome != nullptr;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
       const std::string_view value = batch.group_cell(row, g);
       if (!too_many_[g].empty()) {
         too_many_[g].emplace(value);
@@ -350,15 +324,38 @@ class Run {
     }
   }
 
+  bool check_group_counts() {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      if (too_many_[g].empty()) continue;
+      const std::string count = std::to_string(too_many_[g].size());
+      return fail("--group-by " + valid_utf8(options_.group_by[g]) + ": " + count +
+                  " different values, more groups than --max-groups " + std::to_string(options_.max_groups) +
+                  " allows (--max-groups " + count + " summarises them all)");
+    }
+    return true;
+  }
+
+  void take_summaries() {
+    result_.all = all_.take();
+    result_.outcome_settings = options_.outcome;
+    if (result_.outcome) result_.all_outcome = all_outcome_.take();
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+      for (auto& [value, builder] : groups_[g])
+        result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.summary.take(),
+                                  result_.outcome ? builder.outcome.take() : OutcomeSummary{}});
+  }
+
   const SeriesOptions& options_;
   SeriesResult& result_;
   std::string& message_;
   const SeriesListener& listener_;
+  RejectionPolicy rejections_;
   SummaryBuilder all_;
   OutcomeBuilder all_outcome_;
   std::vector<Groups> groups_;
   std::vector<std::unordered_set<std::string>> too_many_;  // the values of a grouping past --max-groups
   BatchWorkers workers_;
+  std::deque<Table> tables_;  // a deque: the batches keep pointers to their formats
   std::unique_ptr<RowBatch> filling_;
   std::deque<std::unique_ptr<RowBatch>> in_flight_;
   std::vector<std::unique_ptr<RowBatch>> spare_;
@@ -366,15 +363,12 @@ class Run {
   std::uint64_t total_bytes_ = 0;
   std::uint64_t done_bytes_ = 0;
   std::string file_;
+  const TableFormat* format_ = nullptr;
   FileCounts* counts_ = nullptr;
-  std::vector<std::string> header_;
-  bool have_header_ = false;
-  CsvError header_problem_;
-  std::array<std::size_t, 7> reading_index_{};
-  std::vector<std::size_t> group_index_;
-  RowLayout layout_;
-  bool stopped_ = false;  // the header could not be taken, or a batch refused its rows
-  CsvError block_error_;  // why a block could not be parsed or its rows kept
+  bool header_waits_ = false;  // the rest's first record is the header, read already
+  bool stopped_ = false;       // a batch refused its rows, or a rejected row ended the run
+  bool failed_ = false;        // a rejected row ended the run
+  CsvError block_error_;       // why a block could not be parsed or its rows kept
 };
 
 }  // namespace

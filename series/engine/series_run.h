@@ -1,17 +1,21 @@
-// series_run: a series from its files to its figures. Reads each file's
-// header (the seven reading columns by name or by the table's own names for
-// them, any case and order, none twice; other columns kept for grouping), takes every row as the calculator would, lists
-// the rows it cannot take with file, line, column and reason, and builds the
-// summary of all cases and of each group of each grouping column. The file
-// is cut into blocks that worker threads parse and take while it is read;
-// the cases are summed in row order.
+// series_run: a series from its files to its figures. Reads every file's
+// header first (its schema: the seven reading columns by name or by the
+// table's own names for them, any case and order, none twice; other columns
+// kept for grouping), then each file's rows: takes every row as the
+// calculator would, lists the rows it cannot take with file, line, column
+// and reason (rejection_policy), and builds the summary of all cases and of
+// each group of each grouping column. A file is cut into blocks that worker
+// threads parse and take while it is read; the cases are summed in row
+// order.
 //
-// With outcome columns in the header (or a target on the command line) each
-// row also brings its outcome cells, and every summary has its outcome
-// figures beside it.
+// With outcome columns in a header (or a target on the command line) each
+// row of that file also brings its outcome cells, and every summary has its
+// outcome figures beside it. Whether the run makes an outcome analysis is
+// known from the headers, before the first case.
 //
-// Needs: csv_source, row_blocks, case_batches, column_names, series_case,
-// summary, outcome (outcome_row, outcome_summary).
+// Needs: input (table_reader, table_schema, csv_source), case_batches,
+// rejection_policy, core (series_case, summary, outcome_row,
+// outcome_summary).
 #pragma once
 
 #include <cstddef>
@@ -104,6 +108,10 @@ struct SeriesResult {
 
 // What the run tells as it goes; every member may be left empty.
 struct SeriesListener {
+  // Every header is read, before the first case: whether the run makes an
+  // outcome analysis (so a case table has the outcome columns whatever the
+  // order of the files).
+  std::function<void(bool outcome)> headers_read;
   std::function<void(const Rejection&)> rejected;
   // A used case with its file and line, in row order.
   std::function<void(const std::string& file, std::size_t line, const SeriesCase&)> used;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calculator/case_fields.h"
+#include "series/input/line_ends.h"
 #include "series/input/text_encoding.h"
 
 namespace voran::series {
@@ -75,11 +76,8 @@ std::string ColumnNames::add_file(const std::string& path) {
   if (decoder.error().empty()) text += decoder.finish(scratch);
   if (!decoder.error().empty()) return path + ": " + decoder.error();
   std::size_t number = 0;
-  for (std::size_t start = 0; start < text.size(); ) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
-    start = end + 1;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view line = trimmed(take_line(rest));
     ++number;
     if (line.empty() || line.front() == '#') continue;
     if (std::string reason = add(line); !reason.empty()) return path + ":" + std::to_string(number) + ": " + reason;

@@ -5,8 +5,8 @@
 // which column. Header texts match without regard to letter case and the
 // spaces around them.
 //
-// Needs: case_fields (the reading columns), text_encoding (a mapping file is
-// read as the tables are).
+// Needs: case_fields (the reading columns), text_encoding and line_ends (a
+// mapping file is read as the tables are).
 #pragma once
 
 #include <array>

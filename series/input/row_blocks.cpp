@@ -5,31 +5,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "series/input/csv_source.h"
+#include "series/input/line_ends.h"
 
 namespace voran::series {
 
-namespace {
-
-// Where the last whole line ends: its LF or bare CR. A CR that is the last
-// byte read is held back, since an LF may follow it in the next read (a CRLF
-// cut in two would end one line in two blocks).
-std::size_t last_line_end(std::string_view bytes) {
-  if (bytes.empty()) return std::string_view::npos;
-  const std::size_t last = bytes.find_last_of("\n\r");
-  if (last + 1 != bytes.size() || bytes[last] != '\r') return last;
-  return last == 0 ? std::string_view::npos : bytes.find_last_of("\n\r", last - 1);
-}
-
-}  // namespace
-
-RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size, Encoding encoding)
-    : stream_(stream), block_size_(std::max<std::size_t>(block_size, 1)), buffer_(new char[block_size_]),
-      decoder_(encoding) {}
+RowBlocks::RowBlocks(std::FILE* stream, std::size_t block_size, Encoding encoding, std::size_t max_line)
+    : stream_(stream), block_size_(std::max<std::size_t>(block_size, 1)), max_line_(max_line),
+      buffer_(new char[block_size_]), decoder_(encoding) {}
 
 bool RowBlocks::read(std::string_view& text) {
   while (!ended_) {
-    const std::size_t got = std::fread(buffer_.get(), 1, block_size_, stream_);
+    const std::size_t size = first_read_ ? std::min(block_size_, first_read_size) : block_size_;
+    first_read_ = false;
+    const std::size_t got = std::fread(buffer_.get(), 1, size, stream_);
     bytes_read_ += got;
     if (got == 0) {
       if (std::ferror(stream_)) {
@@ -53,32 +41,65 @@ bool RowBlocks::read(std::string_view& text) {
   return false;
 }
 
+void RowBlocks::hand_over_carry(RowBlock& block, bool on_its_own) {
+  block.bytes.swap(carry_);
+  carry_.clear();
+  block.first_line = carry_line_;
+  block.on_its_own = on_its_own;
+  carry_line_ += count_line_ends(block.bytes, after_cr_);
+}
+
+std::string_view RowBlocks::past_long_line(std::string_view bytes) {
+  if (drop_lf_) {
+    // The CR that ended the long line was the last byte read.
+    drop_lf_ = false;
+    if (bytes.front() == '\n') bytes.remove_prefix(1);
+  }
+  if (!passing_long_line_) return bytes;
+  const std::size_t end = first_line_end(bytes);
+  if (end == std::string_view::npos) return {};
+  passing_long_line_ = false;
+  ++carry_line_;
+  after_cr_ = false;
+  // A CRLF is one line end: a block never begins with its LF.
+  if (bytes[end] == '\r' && end + 1 == bytes.size()) drop_lf_ = true;
+  const bool crlf = bytes.compare(end, 2, "\r\n") == 0;
+  return bytes.substr(end + (crlf ? 2 : 1));
+}
+
 bool RowBlocks::next(RowBlock& block) {
   for (;;) {
     std::string_view bytes;
     if (!read(bytes)) {
       if (carry_.empty() || !error_.empty()) return false;
       // The last line, without its line end.
-      block.bytes.swap(carry_);
-      carry_.clear();
-      block.first_line = carry_line_;
-      block.on_its_own = !quoted_;
+      hand_over_carry(block, !quoted_);
       return true;
     }
+    bytes = past_long_line(bytes);
+    if (bytes.empty()) continue;
     if (quoted_ || bytes.find('"') != std::string_view::npos) {
       quoted_ = true;
-      block.bytes.assign(carry_);
-      block.bytes.append(bytes);
-      carry_.clear();
-      block.first_line = carry_line_;
-      block.on_its_own = false;
-      carry_line_ += count_line_ends(block.bytes, after_cr_);
+      carry_.append(bytes);
+      hand_over_carry(block, false);
       return true;
     }
     const std::size_t last = last_line_end(bytes);
+    if (last == std::string_view::npos && carry_.ends_with('\r') && bytes.front() != '\n') {
+      // The CR held back ends the carried line after all.
+      hand_over_carry(block, true);
+      carry_.assign(bytes);
+      return true;
+    }
     if (last == std::string_view::npos) {
       carry_.append(bytes);
-      continue;
+      // A line too long to keep goes as far as it is, a record its parser
+      // refuses; its rest is passed over. (A CR held back at the end may
+      // end it yet.)
+      if (carry_.size() <= max_line_ || carry_.back() == '\r') continue;
+      hand_over_carry(block, true);
+      passing_long_line_ = true;
+      return true;
     }
     block.bytes.assign(carry_);
     block.bytes.append(bytes.substr(0, last + 1));

@@ -6,7 +6,14 @@
 // pieces that must be fed, in order, to one parser. The bytes are read as
 // UTF-8 (text_encoding), a byte-order mark left out.
 //
-// Needs: csv_source (line ends), text_encoding, the C library's streams.
+// Memory stays bounded whatever the lines: a line longer than max_line is
+// handed over cut after max_line + 1 bytes (a record its parser refuses as
+// too long) and the rest of it is passed over unkept. The first read is
+// small, so that a table whose header is read long before its rows holds
+// little meanwhile.
+//
+// Needs: line_ends, text_encoding, csv_source (the longest record), the C
+// library's streams.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "series/input/csv_source.h"
 #include "series/input/text_encoding.h"
 
 namespace voran::series {
@@ -28,8 +36,9 @@ struct RowBlock {
 class RowBlocks {
  public:
   static constexpr std::size_t default_block_size = 256 << 10;
+  static constexpr std::size_t first_read_size = 16 << 10;
   explicit RowBlocks(std::FILE* stream, std::size_t block_size = default_block_size,
-                     Encoding encoding = Encoding::automatic);
+                     Encoding encoding = Encoding::automatic, std::size_t max_line = max_record_bytes);
   // The next block; false at the end of the stream or on a read error.
   bool next(RowBlock& block);
   // Empty, or the reason the stream could not be read.
@@ -41,10 +50,17 @@ class RowBlocks {
  private:
   // The next bytes of the stream as UTF-8; at its end or on an error, false.
   bool read(std::string_view& text);
+  // Hands over carry_ as a block.
+  void hand_over_carry(RowBlock& block, bool on_its_own);
+  // Passes over the rest of a line too long to keep: the bytes after its
+  // end (all of them when it is passed).
+  std::string_view past_long_line(std::string_view bytes);
 
   std::FILE* stream_;
   std::size_t block_size_;
+  std::size_t max_line_;
   std::unique_ptr<char[]> buffer_;
+  bool first_read_ = true;
   TextDecoder decoder_;
   std::string decoded_;          // the text of a piece that did not pass as it was
   bool ended_ = false;
@@ -52,6 +68,8 @@ class RowBlocks {
   std::size_t carry_line_ = 1;   // the line carry_ begins on
   bool after_cr_ = false;        // the bytes handed over ended with a CR
   bool quoted_ = false;          // a quote was met: the rest goes in pieces
+  bool passing_long_line_ = false;  // the rest of a line too long is passed over
+  bool drop_lf_ = false;            // that line ended with a CR that was the last byte read
   std::uint64_t bytes_read_ = 0;
   std::string error_;
   std::size_t error_line_ = 0;

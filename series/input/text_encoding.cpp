@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -76,8 +77,20 @@ std::string byte_text(unsigned char c) {
   return text;
 }
 
-bool is_start_of(std::string_view bytes, std::string_view mark) {
-  return bytes.size() < mark.size() && mark.starts_with(bytes);
+enum class ByteOrder { none, little, big };
+
+// The first bytes that decide the encoding: a mark, or the NULs of UTF-16.
+constexpr std::size_t settling_bytes = 4;
+
+// Text of Latin letters in UTF-16 has a NUL in every other byte: the odd
+// ones little-endian, the even ones big-endian. Judged by the first two
+// characters, whatever the rest holds.
+ByteOrder utf16_order_of(std::string_view bytes) {
+  if (bytes.size() < settling_bytes) return ByteOrder::none;
+  const auto nul = [&](std::size_t i) { return bytes[i] == '\0'; };
+  if (!nul(0) && nul(1) && !nul(2) && nul(3)) return ByteOrder::little;
+  if (nul(0) && !nul(1) && nul(2) && !nul(3)) return ByteOrder::big;
+  return ByteOrder::none;
 }
 
 }  // namespace
@@ -131,10 +144,9 @@ std::string_view TextDecoder::decode(std::string_view bytes, std::string& out) {
   if (!error_.empty()) return {};
   if (mode_ == Mode::start) {
     pending_.append(bytes);
-    // The mark decides the encoding: wait until it is whole.
-    if (is_start_of(pending_, utf8_mark) || is_start_of(pending_, utf16le_mark) ||
-        is_start_of(pending_, utf16be_mark))
-      return {};
+    // The mark, or the first bytes' NULs, decide the encoding: wait for
+    // enough of them, however the stream is cut.
+    if (pending_.size() < settling_bytes) return {};
     settle();
     bytes = {};
   }
@@ -160,6 +172,11 @@ void TextDecoder::settle() {
               : take_mark(utf16le_mark) ? Mode::utf16le
               : take_mark(utf16be_mark) ? Mode::utf16be
                                         : Mode::undecided;
+      // Read as UTF-8 it would be cut at its first NUL.
+      if (mode_ == Mode::undecided && utf16_order_of(first) != ByteOrder::none) {
+        error_ = "looks like UTF-16 without a byte-order mark: --encoding utf-16 reads it";
+        return;
+      }
       break;
     case Encoding::utf8:
       take_mark(utf8_mark);
@@ -169,7 +186,7 @@ void TextDecoder::settle() {
     case Encoding::utf16:
       mode_ = Mode::utf16le;
       if (take_mark(utf16be_mark)) mode_ = Mode::utf16be;
-      else take_mark(utf16le_mark);
+      else if (!take_mark(utf16le_mark) && utf16_order_of(first) == ByteOrder::big) mode_ = Mode::utf16be;
       break;
   }
   // What follows the mark waits as the start of the next piece.

@@ -2,8 +2,9 @@
 // A table is UTF-8 (with or without its byte-order mark); a file that is not
 // valid UTF-8 is Windows-1252, what spreadsheet programs on Windows save as
 // "CSV"; a file that begins with a UTF-16 byte-order mark is UTF-16 (a
-// "Unicode text" export). Valid UTF-8 passes through without a copy; the
-// others are converted by iconv. Pieces may cut a character anywhere: its
+// "Unicode text" export). UTF-16 without its mark is not guessed: it is
+// named, with the option that reads it. Valid UTF-8 passes through without
+// a copy; the others are converted by iconv. Pieces may cut a character anywhere: its
 // first bytes wait for the next piece.
 //
 // Needs: the C library's iconv.
@@ -32,7 +33,9 @@ std::string valid_utf8(std::string_view text);
 class TextDecoder {
  public:
   // automatic: by the byte-order mark, then UTF-8 unless a byte says
-  // otherwise. utf16 without a mark is little-endian, as Windows writes it.
+  // otherwise (first bytes that look like UTF-16 are an error with the
+  // hint). utf16 without a mark: in the byte order its NULs show,
+  // little-endian (as Windows writes it) when they show none.
   explicit TextDecoder(Encoding asked = Encoding::automatic);
   ~TextDecoder();
   TextDecoder(const TextDecoder&) = delete;

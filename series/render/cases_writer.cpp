@@ -34,7 +34,6 @@ CasesWriter::~CasesWriter() { flush_buffer(); }
 void CasesWriter::write(const std::string& file, std::size_t line, const SeriesCase& c) {
   if (!header_written_) {
     header_written_ = true;
-    outcome_ = c.outcome.analysed;
     buffer_ += cases_header(outcome_) + "\n";
   }
   if (file != last_name_) {
@@ -55,7 +54,7 @@ void CasesWriter::write(const std::string& file, std::size_t line, const SeriesC
     buffer_ += ',';
     append_shortest(buffer_, value);
   }
-  // A later file without outcome columns leaves them empty.
+  // A file without outcome columns leaves them empty.
   if (outcome_) append_outcome_cells(buffer_, c.outcome);
   buffer_ += '\n';
   if (buffer_.size() > (1 << 20)) flush_buffer();
@@ -74,7 +73,7 @@ void CasesWriter::flush_buffer() {
 bool CasesWriter::finish() {
   if (!header_written_) {
     header_written_ = true;
-    buffer_ += cases_header() + "\n";
+    buffer_ += cases_header(outcome_) + "\n";
   }
   flush_buffer();
   if (std::fflush(out_) != 0) fail();

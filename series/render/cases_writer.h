@@ -2,8 +2,10 @@
 // source file and line, the readings and the report's results as the case
 // log writes them, then the SIA and wound-referenced SIA (magnitude and
 // meridian) and the four double-angle vectors; with an outcome analysis, the
-// case's outcome figures after them. The header is written with the first
-// case (whose outcome analysis decides its columns), or at the end.
+// case's outcome figures after them. The run says whether it makes one
+// before its first case (set_outcome), so the columns do not depend on which
+// file comes first: a case of a file without outcome columns leaves those
+// cells empty. The header is written with the first case, or at the end.
 //
 // Needs: calculator case_fields, series_case, outcome/outcome_cells, libcsv
 // (quoting).
@@ -21,6 +23,8 @@ class CasesWriter {
  public:
   explicit CasesWriter(std::FILE* out);
   ~CasesWriter();
+  // Whether the table has the outcome columns; before the first case.
+  void set_outcome(bool outcome) { outcome_ = outcome; }
   void write(const std::string& file, std::size_t line, const SeriesCase& c);
   // Writes what is buffered; false when the stream failed.
   bool finish();

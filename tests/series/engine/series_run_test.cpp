@@ -1,7 +1,8 @@
 // A series from its files: each reason a row is turned away, with its line
 // and column; the CSV forms a table may come in (quoted fields, CRLF, a
 // byte-order mark, lines inside quotes, any column order and case); the
-// files that give no series at all; groups; strict mode.
+// files that give no series at all; a rejected row over lines; every header
+// before the first case; groups; strict mode.
 #include "series/engine/series_run.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,63 @@ TEST_F(SeriesRun, FilesThatGiveNoSeriesStopWithAOneLineMessage) {
   EXPECT_EQ(message, missing + ": No such file or directory");
   EXPECT_EQ(run({folder.string()}, result, message), SeriesStatus::input_error);
   EXPECT_EQ(message, folder.string() + ": is a folder");
+}
+
+// A rejected row with a cell over lines ends the run: the lines a quote
+// opened by mistake swallowed would be lost unseen. (A row over lines that
+// is taken is a row like any other: TablesInEveryCsvFormAreRead.)
+TEST_F(SeriesRun, ARejectedRowOverLinesEndsTheRun) {
+  struct Case {
+    const char* name;
+    std::string rows;  // after the header, from line 2
+    std::string message;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"text after the quote that closed it", good_row + "42.5,10,43.5,43.0,15,43.25,\"120\n" + good_row +
+                                                  "42.5,10,43.5,43.0,15,43.25,\"120\" \n" + good_row,
+       "lines 3-5 read as one cell: a quote opened on line 3 closes on line 5"},
+      {"wrong number of fields", "\"42.5\n\",10\n" + good_row, "lines 2-3 read as one cell: a quote opened on line 2 "
+                                                                  "closes on line 3"},
+      {"a reading that is no number", "\"4\n2\",10,43.5,43.0,15,43.25,120\n" + good_row,
+       "lines 2-3 read as one cell: a quote opened on line 2 closes on line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = write("lines.csv", header + c.rows);
+    SeriesResult result;
+    std::string message;
+    EXPECT_EQ(run({file}, result, message), SeriesStatus::input_error);
+    EXPECT_EQ(message, file + ": " + c.message);
+  }
+}
+
+// Every header is read before the first case: the run says whether it makes
+// an outcome analysis before it hands over any case, whichever file has the
+// outcome columns.
+TEST_F(SeriesRun, HeadersAreReadBeforeTheFirstCase) {
+  const std::string plain = write("plain.csv", header + good_row);
+  const std::string outcome = write("outcome.csv", header.substr(0, header.size() - 1) + ",post_mr_sphere\n" +
+                                                       good_row.substr(0, good_row.size() - 1) + ",-1\n");
+  SeriesOptions options;
+  options.files = {plain, outcome};
+  std::vector<std::string> told;
+  SeriesListener listener;
+  listener.headers_read = [&](bool analysis) { told.push_back(analysis ? "outcome" : "none"); };
+  listener.used = [&](const std::string& file, std::size_t, const SeriesCase& c) {
+    told.push_back(file + (c.outcome.analysed ? " analysed" : ""));
+  };
+  SeriesResult result;
+  std::string message;
+  ASSERT_EQ(run_series(options, result, message, listener), SeriesStatus::ok) << message;
+  EXPECT_EQ(told, (std::vector<std::string>{"outcome", plain, outcome + " analysed"}));
+  // A file that cannot be read is met before any row of the files before it.
+  options.files = {plain, (folder / "absent.csv").string()};
+  told.clear();
+  EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::input_error);
+  EXPECT_TRUE(told.empty());
+  options.files = {"-", "-"};
+  EXPECT_EQ(run_series(options, result, message, listener), SeriesStatus::input_error);
+  EXPECT_EQ(message, "-: standard input is named more than once");
 }
 
 TEST_F(SeriesRun, GroupsAreSummarisedPerColumnAndValue) {

@@ -1,6 +1,7 @@
 // The stream's blocks: a leading byte-order mark is left out whatever the
 // block size, even one smaller than the mark; files with bare CR line ends
-// are cut into blocks as LF files are, never into the middle of a CRLF.
+// are cut into blocks as LF files are, never into the middle of a CRLF; a
+// line too long to keep is handed over cut, its rest passed over.
 #include "series/input/row_blocks.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@
 namespace voran::series {
 namespace {
 
-std::vector<RowBlock> blocks_of(std::string text, std::size_t block_size) {
+std::vector<RowBlock> blocks_of(std::string text, std::size_t block_size, std::size_t max_line = max_record_bytes) {
   std::FILE* stream = fmemopen(text.data(), text.size(), "rb");
   EXPECT_NE(stream, nullptr);
-  RowBlocks blocks(stream, block_size);
+  RowBlocks blocks(stream, block_size, Encoding::automatic, max_line);
   RowBlock block;
   std::vector<RowBlock> out;
   while (blocks.next(block)) out.push_back(block);
@@ -67,6 +68,29 @@ TEST(RowBlocks, LineEndsOfEveryKindCutBlocksThatParseAsTheWholeDoes) {
         }));
       }
       EXPECT_EQ(in_blocks, whole);
+    }
+  }
+}
+
+// A line past max_line (here 16 bytes) comes cut after it, a record its
+// parser refuses; its rest never enters a block, and the lines after it keep
+// their numbers, whatever the line ends and the size of the reads.
+TEST(RowBlocks, ALineTooLongToKeepIsCutAndItsRestPassedOver) {
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    const std::string text = "k,axis" + end + std::string(100, 'x') + end + "1,2" + end + "3,4";
+    for (std::size_t block_size : {1u, 3u, 7u, 16u, 64u}) {
+      SCOPED_TRACE(std::to_string(block_size) + (end == "\n" ? " LF" : end == "\r" ? " CR" : " CRLF"));
+      std::vector<std::string> records;
+      for (const RowBlock& block : blocks_of(text, block_size, 16)) {
+        EXPECT_TRUE(block.on_its_own);
+        EXPECT_LE(block.bytes.size(), 17 + 2 * block_size + 2);
+        EXPECT_FALSE(parse_csv_block(block.bytes, block.first_line, [&](const CsvRecord& r) {
+          records.push_back(std::to_string(r.line) + (r.flaw != nullptr ? "!" : ":") +
+                            (r.fields.empty() ? "" : std::string(r.fields[0])));
+          return true;
+        }, ',', 16));
+      }
+      EXPECT_EQ(records, (std::vector<std::string>{"1:k", "2!", "3:1", "4:3"}));
     }
   }
 }

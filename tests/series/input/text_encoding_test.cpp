@@ -1,7 +1,8 @@
 // A table's bytes as UTF-8: each encoding and its byte-order marks, the
-// choice between UTF-8 and Windows-1252, and each fault named, whatever the
-// size of the pieces the stream comes in (a character or a mark may be cut
-// anywhere). Names from the command line made valid UTF-8.
+// choice between UTF-8 and Windows-1252, and each fault named (UTF-16
+// without its mark too), whatever the size of the pieces the stream comes in
+// (a character or a mark may be cut anywhere). Names from the command line
+// made valid UTF-8.
 #include "series/input/text_encoding.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,14 @@ TEST(TextDecoder, EveryEncodingToUtf8AtAnyPieceSize) {
        "M\xC3\xBC\n\xF0\x9F\x98\x80", ""},
       {"UTF-16 big-endian", std::string("\xFE\xFF\0M\0\xFC", 6), Encoding::automatic, "M\xC3\xBC", ""},
       {"UTF-16 asked, no mark", std::string("M\0\xFC\0", 4), Encoding::utf16, "M\xC3\xBC", ""},
+      {"UTF-16 asked, no mark, big-endian", std::string("\0M\0\xFC", 4), Encoding::utf16, "M\xC3\xBC", ""},
+      // Read as UTF-8 it would end at the first NUL: named, with the option.
+      {"UTF-16 without its mark", std::string("p\0r\0e\0_\0k\0\x31\0,\0", 14), Encoding::automatic, "",
+       "looks like UTF-16 without a byte-order mark: --encoding utf-16 reads it"},
+      {"UTF-16 big-endian without its mark", std::string("\0p\0r\0e", 6), Encoding::automatic, "",
+       "looks like UTF-16 without a byte-order mark: --encoding utf-16 reads it"},
+      {"a NUL or two in UTF-8 text", std::string("ab\0cd,\0e\n", 9), Encoding::automatic,
+       std::string("ab\0cd,\0e\n", 9), ""},
       {"Windows-1252 asked of UTF-8 bytes", "\xC3\xBC", Encoding::windows_1252, "\xC3\x83\xC2\xBC", ""},
       {"UTF-8 asked, its mark left out", "\xEF\xBB\xBF" "a", Encoding::utf8, "a", ""},
       {"UTF-8 asked of a Windows file", "ab\nM\xFCller\n", Encoding::utf8, "", "not valid UTF-8 (byte 0xFC)"},

@@ -214,6 +214,7 @@ TEST_F(OutcomeSeries, PerCaseRowsGainTheOutcomeColumns) {
   {
     CasesWriter writer(out);
     SeriesListener listener;
+    listener.headers_read = [&](bool outcome) { writer.set_outcome(outcome); };
     listener.used = [&](const std::string& file, std::size_t line, const SeriesCase& c) { writer.write(file, line, c); };
     SeriesResult result;
     std::string message;
