@@ -31,16 +31,20 @@ void BM_EnterToReport(benchmark::State& state) {
   runner.start();
   for (auto _ : state) {
     ScriptRunner::type("42.5\r10\r43.5\r43.0\r15\r43.25\r120");
-    test::wait_until([] { return ScriptRunner::key_buffer_empty() && ScriptRunner::cursor_at(25, 31); });
+    test::wait_until([] { return ScriptRunner::editor_waits_at(25, 31); });
     auto start = Clock::now();
     ScriptRunner::type("\r");
     test::wait_until(ScriptRunner::report_shown, 60000);
     auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(elapsed);
-    test::wait_until(ScriptRunner::key_buffer_empty);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the drain
-    ScriptRunner::type(" ");                                      // the next case
-    test::wait_until([] { return ScriptRunner::cursor_at(4, 22); });
+    // The next case: a down arrow whenever the buffer is empty (one typed
+    // while the script still drains is drained; the new case's editor
+    // ignores a two-byte key), until the new form waits for its first reading.
+    test::wait_until([] {
+      if (ScriptRunner::editor_waits_at(4, 22)) return true;
+      if (ScriptRunner::key_buffer_empty()) ScriptRunner::type_extended(0x50);
+      return false;
+    });
   }
   runner.stop();
 }

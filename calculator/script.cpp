@@ -142,11 +142,14 @@ void run_case() {
   print_change_report(result);
   end_statement(196);
   print_wound_report(result);
-  // The report is on the page; the case is kept before the next one starts.
-  log_case(readings, result);
 
   while (!poll_key().empty()) end_statement(206);
   end_statement(206);
+  // The report is on the page and the keys typed before it are gone; the case
+  // is kept before the next one starts. Not before the drain: a key typed
+  // while the case is written (flushed to disk, perhaps after a wait for the
+  // lock) came after the exit prompt, and decides.
+  log_case(readings, result);
   do {
     pressed_key = poll_key();
     end_statement(207);

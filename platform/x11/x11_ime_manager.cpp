@@ -7,13 +7,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <array>
-#include <bitset>
-#include <cassert>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +17,8 @@
 #include "platform/ime_composition.h"
 #include "platform/ime_manager.h"
 #include "platform/ime_trace.h"
+#include "platform/internal_fault.h"
+#include "platform/key_release_book.h"
 #include "platform/keyboard_hook.h"
 
 namespace voran::platform {
@@ -98,10 +96,52 @@ bool same_key(const XKeyEvent& a, const XKeyEvent& b) {
   return a.type == b.type && a.keycode == b.keycode && a.time == b.time && a.state == b.state;
 }
 
-void trace_key(const XEvent& event, const char* what) {
+// The key event as the release bookkeeping keeps it: all but the display.
+KeyEventRecord record_of(const XKeyEvent& key) {
+  KeyEventRecord record;
+  record.press = key.type == KeyPress;
+  record.keycode = key.keycode;
+  record.time = key.time;
+  record.state = key.state;
+  record.serial = key.serial;
+  record.send_event = key.send_event;
+  record.window = key.window;
+  record.root = key.root;
+  record.subwindow = key.subwindow;
+  record.x = key.x;
+  record.y = key.y;
+  record.x_root = key.x_root;
+  record.y_root = key.y_root;
+  record.same_screen = key.same_screen;
+  return record;
+}
+
+// The kept event again, on display.
+XEvent event_of(const KeyEventRecord& record, Display* display) {
+  XEvent event{};
+  XKeyEvent& key = event.xkey;
+  key.type = record.press ? KeyPress : KeyRelease;
+  key.serial = record.serial;
+  key.send_event = record.send_event;
+  key.display = display;
+  key.window = record.window;
+  key.root = record.root;
+  key.subwindow = record.subwindow;
+  key.time = record.time;
+  key.x = record.x;
+  key.y = record.y;
+  key.x_root = record.x_root;
+  key.y_root = record.y_root;
+  key.state = record.state;
+  key.keycode = record.keycode;
+  key.same_screen = record.same_screen;
+  return event;
+}
+
+void trace_key(const KeyEventRecord& key, const char* what) {
   if (!ime_tracing()) return;
-  trace_ime(std::string("key ") + (event.type == KeyPress ? "press " : "release ") +
-            std::to_string(event.xkey.keycode) + ' ' + what + ' ' + std::to_string(event.xkey.time));
+  trace_ime(std::string("key ") + (key.press ? "press " : "release ") + std::to_string(key.keycode) + ' ' + what +
+            ' ' + std::to_string(key.time));
 }
 
 // The key that ended a composition reaches the window as a key without a
@@ -151,7 +191,11 @@ class XimBridge final : public InputContext {
     locale_t previous_;
   };
 
-  void owned() const { assert(owner_ == std::this_thread::get_id()); }
+  // In every build: another thread here would race the X connection and the
+  // key bookkeeping, with faults far from their cause.
+  void owned() const {
+    if (owner_ != std::this_thread::get_id()) internal_fault("the input-method bridge was used off its thread");
+  }
   bool open_input_method();
   void create_context();
   XIC make_context(XIMStyle style, bool with_state);
@@ -191,15 +235,10 @@ class XimBridge final : public InputContext {
   XKeyEvent pending_{};
   bool awaiting_ = false;
   bool returned_ = false;
-  // Per key: whether SDL has its press, the releases held back while its
-  // press is with the input method, and the releases owed to SDL for presses
-  // handed back before their release was read. Keys handed back late (by a
-  // server that answers after the filter returned) go to SDL's queue each
-  // with a release, or SDL's key repeat would run on.
-  std::bitset<256> press_passed_ = std::bitset<256>().set();
-  std::array<std::deque<XEvent>, 256> held_releases_;
-  std::array<int, 256> owed_releases_{};
-  std::vector<XEvent> late_keys_;
+  // Which releases SDL gets. Keys handed back late (by a server that
+  // answers after the filter returned) go to SDL's queue each with a
+  // release, or SDL's key repeat would run on.
+  KeyReleaseBook releases_;
 };
 
 XimBridge bridge;
@@ -471,7 +510,7 @@ void XimBridge::drain() {
         } else if (awaiting_ && same_key(event.xkey, pending_)) {
           returned_ = true;
         } else {
-          late_keys_.push_back(event);
+          releases_.handed_back_late(record_of(event.xkey));
         }
         break;
       default:
@@ -490,27 +529,13 @@ void XimBridge::drain() {
 // release. Not while SDL reads its connection (the hook): its lock is held
 // then.
 void XimBridge::put_back_late_keys() {
-  for (const XEvent& key : late_keys_) trace_key(key, "late");
+  for (const KeyEventRecord& key : releases_.late_keys()) trace_key(key, "late");
+  const std::vector<KeyEventRecord> keys = releases_.take_late_keys();
   // Each goes to the front of the queue: the last first.
-  for (auto key = late_keys_.rbegin(); key != late_keys_.rend(); ++key) {
-    XEvent event = *key;
-    event.xany.display = sdl_display_;
-    const unsigned int keycode = event.xkey.keycode & 0xFF;
-    if (event.type == KeyPress) {
-      // Its own release, not one held since an earlier press the server
-      // kept; none read yet: the next release of the key passes.
-      std::deque<XEvent>& held = held_releases_[keycode];
-      while (!held.empty() && held.front().xkey.time < event.xkey.time) held.pop_front();
-      if (!held.empty()) {
-        XPutBackEvent(sdl_display_, &held.front());
-        held.pop_front();
-      } else {
-        ++owed_releases_[keycode];
-      }
-    }
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    XEvent event = event_of(*key, sdl_display_);
     XPutBackEvent(sdl_display_, &event);
   }
-  late_keys_.clear();
 }
 
 bool XimBridge::next_message(WindowMessage& message) {
@@ -566,30 +591,14 @@ KeyFilter XimBridge::filter(const XKeyEvent& key, bool keys_queued) {
     dispatch_sent_messages(keys_queued);
   }
   in_hook_ = false;
-  const unsigned int keycode = key.keycode & 0xFF;
-  XEvent traced{};
-  traced.xkey = key;
+  const KeyEventRecord record = record_of(key);
   if (key.type == KeyPress) {
-    press_passed_.set(keycode, !taken);
-    // A release owed to an earlier press was read before this press.
-    owed_releases_[keycode] = 0;
-    trace_key(traced, taken ? "taken" : "passed");
+    releases_.press_filtered(key.keycode, !taken);
+    trace_key(record, taken ? "taken" : "passed");
     return taken ? KeyFilter::consume : KeyFilter::pass;
   }
-  bool passed = press_passed_.test(keycode);
-  press_passed_.set(keycode);
-  if (!passed && owed_releases_[keycode] > 0) {
-    --owed_releases_[keycode];
-    passed = true;
-  }
-  if (!passed) {
-    std::deque<XEvent>& held = held_releases_[keycode];
-    // Releases of presses the server kept are never claimed: a few suffice.
-    if (held.size() >= 4) held.pop_front();
-    held.push_back(traced);
-    held.back().xkey.display = sdl_display_;
-  }
-  trace_key(traced, passed ? "passed" : "held");
+  const bool passed = releases_.release_filtered(record);
+  trace_key(record, passed ? "passed" : "held");
   return passed ? KeyFilter::pass : KeyFilter::consume;
 }
 

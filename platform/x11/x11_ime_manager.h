@@ -10,7 +10,8 @@
 // again after dying, is taken up; SDL never opens the input method itself.
 // All of it runs on the thread that reads the X events, which it checks.
 //
-// Needs: ime_composition, keyboard_hook (dispatch), X11 (XIM), SDL (events).
+// Needs: ime_composition, key_release_book, keyboard_hook (dispatch),
+// internal_fault, X11 (XIM), SDL (events).
 #pragma once
 
 #include <X11/Xlib.h>

@@ -127,7 +127,19 @@ class ScriptRunner {
     const Image* image = page();
     return image != nullptr && image->cursor_row == row && image->cursor_column == column;
   }
-  // The report is complete when the cursor stands after the exit prompt.
+  // The line editor waits for keys at (row, column): the prompt before it is
+  // complete. The cursor alone does not tell that: before each prompt the
+  // script wipes the row with spaces from the prompt's column on, and the
+  // cursor passes the prompt's end on the way. The editor shows the text
+  // cursor only while it reads, and sets it after the prompt was printed.
+  static bool editor_waits_at(int row, int column) {
+    const UnlockedPageReads unlocked;
+    const Image* image = page();
+    return image != nullptr && image->cursor_row == row && image->cursor_column == column &&
+           image->cursor_visible != 0;
+  }
+  // The report is complete when the cursor stands after the exit prompt (the
+  // last text of the report, and the only one on its row).
   static bool report_shown() { return cursor_at(29, 1 + static_cast<int>(exit_prompt.size())); }
 
  private:

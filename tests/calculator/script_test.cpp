@@ -83,8 +83,8 @@ TEST_F(ScriptTest, EntriesTheirRowsAndRules) {
   runner.start();
   ScriptRunner::type("30\r60\r30.01\r180\r59.99\r44\r-30\r60\r45\r");
   const std::string wound_prompt = "Wound Direction=? ";
-  ASSERT_TRUE(wait_until([&] { return ScriptRunner::cursor_at(25, 10 + static_cast<int>(wound_prompt.size())); }));
-  ASSERT_TRUE(wait_until(ScriptRunner::key_buffer_empty));
+  ASSERT_TRUE(wait_until([&] { return ScriptRunner::editor_waits_at(25, 10 + static_cast<int>(wound_prompt.size())); }));
+  ASSERT_TRUE(ScriptRunner::key_buffer_empty());
   const Image& page = *ScriptRunner::page();
   const std::vector<std::uint32_t> form = test::pixels_of(page);
   const int bar = bar_column(28);
@@ -141,7 +141,7 @@ TEST_F(ScriptTest, EarlyKeysAreDrainedAndAnArrowStartsTheNextCase) {
   // still drains is drained too, and the line editor of the new case ignores
   // a two-byte key. Had the early Esc been taken, no new case would begin.
   ASSERT_TRUE(wait_until([] {
-    if (ScriptRunner::cursor_at(4, 22)) return true;
+    if (ScriptRunner::editor_waits_at(4, 22)) return true;
     if (ScriptRunner::key_buffer_empty()) ScriptRunner::type_extended(0x50);
     return false;
   })) << "no new case";

@@ -36,13 +36,10 @@ wait_for_page "$expected/calculator_form.png" 20 || fail "the form did not appea
 type_keys "$worked_example"
 wait_for_page "$expected/calculator_report.png" || fail "the report differs from the expected page"
 cp "$out/shot.png" "$out/report.png"
-xdotool key space
-wait_for_page "$expected/calculator_form.png" 20 || fail "a key did not bring the form back"
+press_until_form
 type_keys "$worked_example"
 wait_for_page "$expected/calculator_report.png" || fail "the second report differs"
-sleep 0.2
-xdotool key Escape
-expect_exit 500
+press_escape_until_end 500
 
 # --- Closing the window while the line editor waits. ---
 start_voran SYSTEMROOT="$out/windows"

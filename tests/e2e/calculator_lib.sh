@@ -52,16 +52,51 @@ wait_for_page() {
   done
 }
 
-# expect_exit MILLISECONDS: the calculator ends within that time, status 0.
-expect_exit() {
+# ends_within MILLISECONDS: whether the calculator ends within that time.
+ends_within() {
   local start
   start=$(date +%s%N)
   while kill -0 "$VORAN_PID" 2>/dev/null; do
-    [ $((($(date +%s%N) - start) / 1000000)) -le "$1" ] || fail "still running after $1 ms"
+    [ $((($(date +%s%N) - start) / 1000000)) -le "$1" ] || return 1
     sleep 0.01
   done
+}
+
+# expect_exit MILLISECONDS: the calculator ends within that time, status 0.
+expect_exit() {
+  ends_within "$1" || fail "still running after $1 ms"
   local rc=0
   wait "$VORAN_PID" || rc=$?
   VORAN_PID=""
   [ $rc -eq 0 ] || fail "exit status $rc, expected 0"
+}
+
+# Keys at the report: the calculator drains the keys typed before its exit
+# prompt right after printing it, so a key typed once the report shows is
+# lost only when the program thread was held up between the two (a loaded
+# machine). These type the key again until it shows its effect.
+
+# press_until_form: a key for the next case, again until the form is back.
+press_until_form() {
+  local try
+  for try in 1 2 3; do
+    xdotool key space
+    wait_for_page "$expected/calculator_form.png" 0 15 && return 0
+  done
+  fail "the form did not come back"
+}
+
+# press_escape_until_end [MILLISECONDS]: Esc, again while the calculator still
+# runs that long after it (1000 unless given); it ends with status 0.
+press_escape_until_end() {
+  local try
+  for try in 1 2 3; do
+    xdotool windowfocus "$WIN" 2>/dev/null || true
+    xdotool key Escape
+    if ends_within "${1:-1000}"; then
+      expect_exit 0
+      return 0
+    fi
+  done
+  fail "Esc, three times, did not end the calculator within ${1:-1000} ms"
 }

@@ -40,30 +40,6 @@ wait_for_lines() {
   done
 }
 
-# press_until_form: a key for the next case, again if the calculator took it
-# before its key wait began (keys typed while a case is being logged are
-# dropped), until the form is back.
-press_until_form() {
-  local try
-  for try in 1 2 3; do
-    xdotool key space
-    wait_for_page "$expected/calculator_form.png" 0 15 && return 0
-  done
-  fail "the form did not come back"
-}
-
-# press_escape_until_end: Esc, again while the calculator still runs.
-press_escape_until_end() {
-  local deadline=$((SECONDS + 10))
-  while kill -0 "$VORAN_PID" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "Esc did not end the calculator"
-    xdotool windowfocus "$WIN" 2>/dev/null || true
-    xdotool key Escape
-    sleep 0.5
-  done
-  expect_exit 1000
-}
-
 # --- Three cases, then Esc: three rows, read back the same. ---
 log=$out/cases.csv
 VORAN_ARGS=(--case-log "$log")

@@ -186,13 +186,19 @@ expect_exit $pid 5 "the division by zero"
 "$probe" return "$out/return.ppm" >/dev/null 2>&1 &
 pid=$!
 id=$(wait_for_window "Frame Probe") || fail "no page for the closing prompt"
+# "Press any key to continue" in the built-in 8 x 16 font on row 37 (y 576):
+# white on black where the page had its many-coloured pattern, which shows
+# in the row until the last cell is printed.
+colours=""
+prompt_shown() {
+  import -window "$id" "$out/prompt.png" 2>/dev/null || return 1
+  colours=$(convert "$out/prompt.png" -crop 200x16+0+576 +repage -unique-colors -depth 8 txt:- | grep -c '^[0-9]')
+  [ "$colours" = 2 ]
+}
+wait_until 10 prompt_shown || fail "the prompt row has $colours colours, expected white text on black"
+# It stays: the program waits at the prompt.
 sleep 0.5
 kill -0 $pid 2>/dev/null || fail "the program ended without waiting at the closing prompt"
-import -window "$id" "$out/prompt.png"
-# "Press any key to continue" in the built-in 8 x 16 font on row 37 (y 576):
-# white on black where the page had its many-coloured pattern.
-colours=$(convert "$out/prompt.png" -crop 200x16+0+576 +repage -unique-colors -depth 8 txt:- | grep -c '^[0-9]')
-[ "$colours" = 2 ] || fail "the prompt row has $colours colours, expected white text on black"
 xdotool windowfocus "$id"
 xdotool key space
 expect_exit $pid 3 "a key at the closing prompt"

@@ -98,16 +98,18 @@ VORAN_PID=$!
 WIN=$(wait_for_window "$title" 15) || fail "no window titled '$title'"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 wait_until 20 line_is_not "" || fail "the form did not appear"
-# The prompt is drawn at once, whole: two equal readings in a row are it.
+# settled_from OLD: the line differs from OLD and reads the same twice in a
+# row. A capture may catch a glyph while it is drawn (the page is presented
+# while the program writes it); the next frame shows it whole.
 prompt=""
-prompt_steady() { local before=$LINE; line_is_not "" && [ "$LINE" = "$before" ]; }
-wait_until 10 prompt_steady || fail "the form's first line did not settle"
+settled_from() { local before=$LINE; line_is_not "$1" && [ "$LINE" = "$before" ]; }
+wait_until 10 settled_from "" || fail "the form's first line did not settle"
 prompt=$LINE
 xdotool key 4
-wait_until 10 line_is_not "$prompt" || fail "a plain 4 was not typed"
+wait_until 10 settled_from "$prompt" || fail "a plain 4 was not typed"
 line_4=$LINE
 xdotool key 2
-wait_until 10 line_is_not "$line_4" || fail "a plain 2 was not typed"
+wait_until 10 settled_from "$line_4" || fail "a plain 2 was not typed"
 line_42=$LINE
 end_voran
 

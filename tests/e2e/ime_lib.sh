@@ -32,16 +32,6 @@ compile_locale() {
     [ -e "$LOCPATH/$1.UTF-8/LC_CTYPE" ] || fail "cannot compile the $1.UTF-8 locale: $(cat "$LOCPATH/$1.err")"
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-
 # runs PNG ROW [X]: the colour runs of one pixel row from column X on, left to
 # right, as "colour:length" words, colour b (dark), w (light) or m (between).
 runs() {

@@ -52,13 +52,18 @@ eval "$(xdotool getwindowgeometry --shell "$box_id")"
 [ $((X * 2 + WIDTH)) -ge 1023 ] && [ $((X * 2 + WIDTH)) -le 1025 ] || fail "not centred across: x=$X width=$WIDTH"
 [ $((Y * 2 + HEIGHT)) -ge 767 ] && [ $((Y * 2 + HEIGHT)) -le 769 ] || fail "not centred down: y=$Y height=$HEIGHT"
 # Each of the three text lines leaves ink in its own band; the band below the
-# last line, above the buttons, stays blank.
-import -window "$box_id" "$out/yes_no.png"
+# last line, above the buttons, stays blank. The box takes the focus when it
+# is mapped and draws when it is exposed, a moment later: the capture is
+# taken again until all three lines are there.
 ink() { convert "$out/yes_no.png" -crop "$((WIDTH - 32))x12+16+$1" +repage -colorspace gray -threshold 50% -negate \
           -format '%[fx:mean>0?1:0]' info:; }
-[ "$(ink 18)" = 1 ] || fail "first line not drawn"
-[ "$(ink 33)" = 1 ] || fail "second line not drawn"
-[ "$(ink 48)" = 1 ] || fail "third line not drawn"
+LINES=""
+lines_drawn() {
+  import -window "$box_id" "$out/yes_no.png" 2>/dev/null || return 1
+  LINES="$(ink 18)$(ink 33)$(ink 48)"
+  [ "$LINES" = 111 ]
+}
+wait_until 10 lines_drawn || fail "not every line drawn (ink in the bands of lines 1 to 3: $LINES)"
 [ "$(ink 64)" = 0 ] || fail "ink below the last line"
 xdotool key y
 expect_answer yes

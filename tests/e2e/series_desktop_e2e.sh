@@ -69,14 +69,18 @@ expect_box() {
   local box
   box=$(wait_for_window "VORAN series report" 20) || fail "$1: no message box"
   wait_for_focus "$box" "the message box"
-  import -window "$box" "$out/box.png"
+  # The box shows text: dark lettering in its upper half. It draws when it
+  # is exposed, a moment after it took the focus: captured until it shows.
+  box_shows_text() {
+    import -window "$box" "$out/box.png" 2>/dev/null &&
+      [ "$(convert "$out/box.png" -crop 100%x50%+0+0 +repage -colorspace gray -threshold 50% -negate \
+            -format '%[fx:mean>0?1:0]' info:)" = 1 ]
+  }
+  wait_until 10 box_shows_text || fail "$1: the box shows no text"
   xdotool key Return
   [ "$(wait_for_end)" = 2 ] || fail "$1: status $(cat "$out/status")"
   [ "$(cat "$out/stderr")" = "$2" ] || fail "$1: stderr $(cat "$out/stderr")"
   [ ! -s "$opened" ] || fail "$1: opened $(cat "$opened")"
-  # The box shows text: dark lettering in its upper half.
-  [ "$(convert "$out/box.png" -crop 100%x50%+0+0 +repage -colorspace gray -threshold 50% -negate \
-        -format '%[fx:mean>0?1:0]' info:)" = 1 ] || fail "$1: the box shows no text"
 }
 
 # --- From the menu without a case log. ---

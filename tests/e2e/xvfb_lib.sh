@@ -47,6 +47,16 @@ fail() {
   exit 1
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
 # wait_for_window NAME [SECONDS]: prints the id of the first visible window whose title is NAME.
 wait_for_window() {
   local name=$1 seconds=${2:-10} id=""
