@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+
+#include "series/engine/comparison_collector.h"
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +91,7 @@ class Run {
     result_.all = all_.take();
     result_.outcome_settings = options_.outcome;
     if (result_.outcome) result_.all_outcome = all_outcome_.take();
+    if (options_.compare) result_.comparisons = compared_.take(valid_utf8(options_.group_by[*options_.compare]));
     for (std::size_t g = 0; g < groups_.size(); ++g)
       for (auto& [value, builder] : groups_[g])
         result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.summary.take(),
@@ -346,6 +349,7 @@ class Run {
       }
       if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), GroupBuilders(options_.summary)).first;
       found->second.summary.add(taken.vectors, magnitudes);
+      if (options_.compare == g) compared_.add(value, taken.vectors, magnitudes);
       if (outcome) found->second.outcome.add(taken.outcome);
     }
   }
@@ -357,6 +361,7 @@ class Run {
   SummaryBuilder all_;
   OutcomeBuilder all_outcome_;
   std::vector<Groups> groups_;
+  ComparisonCollector compared_;
   std::vector<std::unordered_set<std::string>> too_many_;  // the values of a grouping past --max-groups
   BatchWorkers workers_;
   std::unique_ptr<RowBatch> filling_;

@@ -10,7 +10,9 @@
 // row also brings its outcome cells, and every summary has its outcome
 // figures beside it.
 //
-// Needs: csv_source, row_blocks, case_batches, column_names, series_case,
+// With --compare, a ComparisonCollector is fed the compared column's cases.
+//
+// Needs: comparison_collector, csv_source, row_blocks, case_batches, column_names, series_case,
 // summary, outcome (outcome_row, outcome_summary).
 #pragma once
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "series/input/column_names.h"
+#include "series/core/comparisons.h"
 #include "series/core/outcome_row.h"
 #include "series/core/outcome_summary.h"
 #include "series/core/series_case.h"
@@ -37,6 +40,9 @@ struct SeriesOptions {
   // order, read from instead of opening them here; empty: opened here.
   std::vector<std::FILE*> opened;
   std::vector<std::string> group_by;  // column names, each a grouping of its own
+  // --compare: the grouping (an index into group_by) whose groups are
+  // tested against each other, and before against after.
+  std::optional<std::size_t> compare;
   // More groups than this in one grouping is an input error: a column of
   // patient numbers gives a summary for each and every row.
   std::size_t max_groups = 1000;
@@ -100,6 +106,7 @@ struct SeriesResult {
   bool outcome = false;
   OutcomeSettings outcome_settings;
   OutcomeSummary all_outcome;
+  std::optional<Comparisons> comparisons;  // with --compare
 };
 
 // What the run tells as it goes; every member may be left empty.
