@@ -32,6 +32,15 @@ void ComparisonCollector::add(std::string_view value, const CaseVectors& c, cons
 Comparisons ComparisonCollector::take(const std::string& column) {
   // All cases' paired tests take the groups' magnitudes one after another:
   // each case's pre-op and post-op stay at the same place.
+  // The magnitudes grew by doubling: trimmed one at a time (a million
+  // cases leave up to half as much again unused), and all cases' sized once.
+  std::size_t cases = 0;
+  for (auto& [value, group] : groups_) {
+    for (std::vector<double>& m : group.magnitudes) m.shrink_to_fit();
+    cases += group.magnitudes[0].size();
+  }
+  for (const ComparedQuantity q : {ComparedQuantity::pre, ComparedQuantity::post})
+    all_.magnitudes[static_cast<std::size_t>(q)].reserve(cases);
   std::vector<ComparedGroup> groups;
   groups.reserve(groups_.size());
   for (auto& [value, group] : groups_) {
