@@ -20,7 +20,7 @@ namespace voran::series {
 namespace {
 
 constexpr const char* usage =
-    "Usage: voran-series [--group-by COLUMN]... [--max-groups N] [--json FILE] [--cases FILE] [--polygon]\n"
+    "Usage: voran-series [--group-by COLUMN]... [--compare COLUMN] [--max-groups N] [--json FILE] [--cases FILE] [--polygon]\n"
     "                    [--plot DIR [--format png,svg]] [--plot-groups N] [--report FILE.pdf [--paper a4|letter]]\n"
     "                    [--open] [--encoding NAME] [--delimiter ,|;|tab] [--column NAME=HEADER]... [--columns FILE]\n"
     "                    [--strict] [--target C@A] [--vertex MM] [--mirror-left] [FILE...]\n"
@@ -81,7 +81,7 @@ std::string target_problem(const std::string& text) {
 
 // The option values that need a conversion after parsing.
 struct Texts {
-  std::string encoding = "auto", delimiter, target, paper = "a4";
+  std::string encoding = "auto", delimiter, target, paper = "a4", compare;
   std::vector<std::string> formats = {"png", "svg"};
 };
 
@@ -90,6 +90,11 @@ void add_reading_options(CLI::App& app, Settings& s, Texts& texts) {
   app.add_option("--group-by", s.options.group_by,
                  "Also summarise each group of rows sharing a value of COLUMN (repeatable: one grouping per column)")
       ->allow_extra_args(false)  // one COLUMN a time: the FILEs after it are files
+      ->option_text("COLUMN");
+  app.add_option("--compare", texts.compare,
+                 "Compare the groups of COLUMN (grouping by it too): every pair by Hotelling's TÂ², Welch's t, "
+                 "MannâWhitney U and Fisher's exact test (Holm-corrected beyond two groups), and before "
+                 "against after within each group; 95 % intervals of each group's figures")
       ->option_text("COLUMN");
   app.add_option("--max-groups", s.options.max_groups,
                  "At most N groups in a grouping (1000 by default); a column with more values is an error")
@@ -172,6 +177,12 @@ void convert(const Texts& texts, Settings& s) {
   if (!texts.delimiter.empty()) s.options.separator = texts.delimiter == "tab" ? '\t' : texts.delimiter.front();
   if (!texts.target.empty()) s.options.outcome.target = parse_astigmatism(texts.target);
   s.paper = *report::parse_paper(texts.paper);
+  if (!texts.compare.empty()) {
+    auto& group_by = s.options.group_by;
+    const auto found = std::find(group_by.begin(), group_by.end(), texts.compare);
+    s.options.compare = static_cast<std::size_t>(found - group_by.begin());
+    if (found == group_by.end()) group_by.push_back(texts.compare);
+  }
   for (const std::string& name : texts.formats) {
     const plot::Format format = *plot::parse_format(name);
     if (std::find(s.formats.begin(), s.formats.end(), format) == s.formats.end()) s.formats.push_back(format);

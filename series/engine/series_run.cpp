@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "series/engine/case_batches.h"
+#include "series/engine/comparison_collector.h"
 #include "series/engine/rejection_policy.h"
 #include "series/input/csv_source.h"
 #include "series/input/table_reader.h"
@@ -320,6 +321,7 @@ class Run final : private RecordSink {
       }
       if (found == groups_[g].end()) found = groups_[g].emplace(std::string(value), GroupBuilders(options_.summary)).first;
       found->second.summary.add(taken.vectors, magnitudes);
+      if (options_.compare == g) compared_.add(value, taken.vectors, magnitudes);
       if (outcome) found->second.outcome.add(taken.outcome);
     }
   }
@@ -339,6 +341,7 @@ class Run final : private RecordSink {
     result_.all = all_.take();
     result_.outcome_settings = options_.outcome;
     if (result_.outcome) result_.all_outcome = all_outcome_.take();
+    if (options_.compare) result_.comparisons = compared_.take(valid_utf8(options_.group_by[*options_.compare]));
     for (std::size_t g = 0; g < groups_.size(); ++g)
       for (auto& [value, builder] : groups_[g])
         result_.groups.push_back({valid_utf8(options_.group_by[g]), value, builder.summary.take(),
@@ -353,6 +356,7 @@ class Run final : private RecordSink {
   SummaryBuilder all_;
   OutcomeBuilder all_outcome_;
   std::vector<Groups> groups_;
+  ComparisonCollector compared_;
   std::vector<std::unordered_set<std::string>> too_many_;  // the values of a grouping past --max-groups
   BatchWorkers workers_;
   std::deque<Table> tables_;  // a deque: the batches keep pointers to their formats

@@ -13,9 +13,11 @@
 // outcome figures beside it. Whether the run makes an outcome analysis is
 // known from the headers, before the first case.
 //
+// With --compare, a ComparisonCollector is fed the compared column's cases.
+//
 // Needs: input (table_reader, table_schema, csv_source), case_batches,
-// rejection_policy, core (series_case, summary, outcome_row,
-// outcome_summary).
+// comparison_collector, rejection_policy, core (series_case, summary,
+// outcome_row, outcome_summary).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "series/input/column_names.h"
+#include "series/core/comparisons.h"
 #include "series/core/outcome_row.h"
 #include "series/core/outcome_summary.h"
 #include "series/core/series_case.h"
@@ -41,6 +44,9 @@ struct SeriesOptions {
   // order, read from instead of opening them here; empty: opened here.
   std::vector<std::FILE*> opened;
   std::vector<std::string> group_by;  // column names, each a grouping of its own
+  // --compare: the grouping (an index into group_by) whose groups are
+  // tested against each other, and before against after.
+  std::optional<std::size_t> compare;
   // More groups than this in one grouping is an input error: a column of
   // patient numbers gives a summary for each and every row.
   std::size_t max_groups = 1000;
@@ -104,6 +110,7 @@ struct SeriesResult {
   bool outcome = false;
   OutcomeSettings outcome_settings;
   OutcomeSummary all_outcome;
+  std::optional<Comparisons> comparisons;  // with --compare
 };
 
 // What the run tells as it goes; every member may be left empty.

@@ -1,5 +1,6 @@
 #include "series/render/json_report.h"
 
+#include "series/render/comparison_json.h"
 #include "series/render/json_writer.h"
 #include "series/render/outcome_json.h"
 
@@ -107,7 +108,12 @@ std::string json_report(const SeriesResult& r) {
     const std::string value = shown_value(g.value);
     summary(j, &g.column, &value, g.summary, r.outcome ? &g.outcome : nullptr);
   }
-  j.text += "\n  ]\n}\n";
+  j.text += "\n  ]";
+  if (r.comparisons) {
+    j.text += ',';
+    write_comparisons(j, *r.comparisons);
+  }
+  j.text += "\n}\n";
   return j.text;
 }
 

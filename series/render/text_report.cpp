@@ -1,6 +1,7 @@
 #include "series/render/text_report.h"
 
 #include "series/core/number_text.h"
+#include "series/render/comparison_text.h"
 #include "series/render/outcome_text.h"
 
 namespace voran::series {
@@ -43,6 +44,7 @@ std::string text_report(const SeriesResult& r) {
   out += block("All cases", r.all, r.outcome ? &r.all_outcome : nullptr);
   for (const GroupSummary& g : r.groups)
     out += "\n" + block(g.column + " = " + shown_value(g.value), g.summary, r.outcome ? &g.outcome : nullptr);
+  if (r.comparisons) out += comparison_text(*r.comparisons);
   return out;
 }
 

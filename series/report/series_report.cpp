@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "series/plot/cairo_sink.h"
+#include "series/report/comparison_pages.h"
 #include "series/report/footer.h"
 #include "series/report/outcome_pages.h"
 #include "series/report/picture_pages.h"
@@ -24,6 +25,7 @@ void lay_out(ReportLayout& layout, const series::SeriesResult& result, const Rep
   add_summary(layout, result, facts);
   add_picture_pages(layout, result, facts.pictured);
   add_outcome_pages(layout, result, facts.pictured);
+  add_comparison_pages(layout, result);
   add_rejected_rows(layout, result);
 }
 
