@@ -34,10 +34,14 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
+std::string temporary_folder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
 // A file of no name in $TMPDIR (or /tmp), gone when closed.
 int unnamed_file() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") + "/voran-series.XXXXXX";
+  std::string pattern = temporary_folder() + "/voran-series.XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(pattern.c_str());
   return fd;
@@ -86,6 +90,10 @@ OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {
   }
   if (target_.empty()) {
     fd = kept_ = unnamed_file();
+    if (fd < 0) {
+      error_ = "no temporary file in " + temporary_folder() + ": " + std::strerror(errno);
+      return;
+    }
   } else {
     const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();

@@ -227,7 +227,8 @@ TEST_F(SeriesCommand, AFaultyRunLeavesEveryFileAsItWas) {
     for (const auto& [name, was] : before)
       if (std::find(c.changed.begin(), c.changed.end(), name) == c.changed.end())
         EXPECT_TRUE(after.count(name) != 0 && after[name] == was) << name << " changed";
-    for (const auto& [name, now] : after) {
+    for (const auto& entry : after) {
+      const std::string& name = entry.first;  // a lambda takes no structured binding in clang
       const bool expected = std::find_if(c.changed.begin(), c.changed.end(), [&](const std::string& changed) {
                               return name == changed || name.rfind(changed + "/", 0) == 0;
                             }) != c.changed.end();
