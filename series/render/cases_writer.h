@@ -5,8 +5,8 @@
 // case's outcome figures after them. The header is written with the first
 // case (whose outcome analysis decides its columns), or at the end.
 //
-// Needs: calculator case_fields, series_case, outcome/outcome_cells, libcsv
-// (quoting).
+// Needs: calculator case_fields, series_case, outcome_cells, number_text,
+// libcsv (quoting).
 #pragma once
 
 #include <cstddef>
