@@ -32,7 +32,7 @@ ensure_packages() {
 # Packages the program needs to build and run.
 RUN_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev libx11-dev libcli11-dev libcsv-dev libzip-dev
               libfreexl-dev libxml2-dev fontconfig fonts-dejavu-core libcairo2-dev libfontconfig-dev nettle-dev
-              libboost-math-dev)
+              libboost-math-dev rapidjson-dev)
 # Further packages for the tests, benchmarks, generators and end-to-end runs.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick
                x11-utils x11-xkb-utils libxtst-dev fonts-freefont-ttf zlib1g-dev libxml2-dev

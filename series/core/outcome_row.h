@@ -5,7 +5,8 @@
 // target whose cells are all empty is absent from the row, and so are the
 // analyses that need it.
 //
-// Needs: reading (the number reader and its cache), refraction, geometry.
+// Needs: reading (the number reader and its cache), refraction, geometry,
+// number_text.
 #pragma once
 
 #include <array>

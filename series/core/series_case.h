@@ -4,8 +4,8 @@
 // computed by the calculator's own computation; and the case's four
 // astigmatisms as double-angle vectors.
 //
-// Needs: calculator astigmatism, reading, summary (Vec2, CaseVectors),
-// outcome/outcome_case (what the case brings to the outcome analysis).
+// Needs: calculator astigmatism, reading, geometry, summary (CaseVectors),
+// outcome_case (what the case brings to the outcome analysis).
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@
 // fall in its bin, in the style of the cumulative charts. The cases left out
 // (a zero TIA has no angle of error) are counted under the title.
 //
-// Needs: figures, bar_geometry, labels, lettering, style, cairo.
+// Needs: figures, bar_geometry, labels, lettering, style, number_text, cairo.
 #pragma once
 
 #include <cairo.h>

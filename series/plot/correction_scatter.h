@@ -5,7 +5,7 @@
 // cases above it were overcorrected, below it undercorrected.
 //
 // Needs: figures, polar_geometry (the scale's steps), density, labels,
-// lettering, style, cairo.
+// lettering, style, number_text, cairo.
 #pragma once
 
 #include <cairo.h>

@@ -1,7 +1,7 @@
 // cumulative_chart: the share of cases at or below 0.25, 0.50, ... 2.00 D
 // as bars, one set per series side by side, each bar with its value.
 //
-// Needs: figures, bar_geometry, labels, lettering, style, cairo.
+// Needs: figures, bar_geometry, labels, lettering, style, number_text, cairo.
 #pragma once
 
 #include <cairo.h>

@@ -4,7 +4,7 @@
 // title and the legend.
 //
 // Needs: figures, polar_geometry, density, labels, label_placement, lettering,
-// style, cairo.
+// style, number_text, cairo.
 #pragma once
 
 #include <cairo.h>

@@ -2,7 +2,7 @@
 // where the group is `all` for all cases and `<column>-<value>` for a group
 // of a grouping column: all-sia.png, incision-temporal-wound-sia.svg.
 //
-// Needs: figures.
+// Needs: figures, number_text (the hash's hex digits).
 #pragma once
 
 #include <cstddef>

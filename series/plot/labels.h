@@ -1,6 +1,6 @@
 // labels: every text a picture prints, from the figures as given.
 //
-// Needs: figures.
+// Needs: figures, geometry (the shown meridian), number_text.
 #pragma once
 
 #include <array>

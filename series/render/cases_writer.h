@@ -7,8 +7,8 @@
 // file comes first: a case of a file without outcome columns leaves those
 // cells empty. The header is written with the first case, or at the end.
 //
-// Needs: calculator case_fields, series_case, outcome/outcome_cells, libcsv
-// (quoting).
+// Needs: calculator case_fields, series_case, outcome_cells, number_text,
+// libcsv (quoting).
 #pragma once
 
 #include <cstddef>

@@ -8,133 +8,100 @@ namespace {
 
 void interval(Json& j, const Computed<Interval>& i) {
   if (!i) {
-    j.text += "{\"not_computed\": ";
-    j.string(reason_key(i.reason()));
-    j.text += '}';
+    j.begin_object(Json::Layout::line).key("not_computed").string(reason_key(i.reason())).end_object();
     return;
   }
-  j.text += '[';
-  j.number(i->lower);
-  j.text += ", ";
-  j.number(i->upper);
-  j.text += ']';
+  j.begin_array(Json::Layout::line).number(i->lower).number(i->upper).end_array();
 }
 
 void test(Json& j, const TestRow& t) {
-  j.text += "\n    {\"quantity\": ";
-  j.string(t.quantity);
-  j.text += ", \"test\": ";
-  j.string(test_key(t.test));
-  if (t.limit) j.text += ", \"within\": ", j.number(*t.limit);
-  j.text += ", \"groups\": [";
+  j.begin_object(Json::Layout::line);
+  j.key("quantity").string(t.quantity);
+  j.key("test").string(test_key(t.test));
+  if (t.limit) j.key("within").number(*t.limit);
+  j.key("groups").begin_array();
   if (t.all_cases) {
-    j.text += "null";
+    j.null();
   } else {
     j.string(shown_value(t.group_a));
-    if (!t.test_is_paired()) j.text += ", ", j.string(shown_value(t.group_b));
+    if (!t.test_is_paired()) j.string(shown_value(t.group_b));
   }
-  j.text += "], \"n\": [";
-  j.number(t.n_a);
-  if (!t.test_is_paired()) j.text += ", ", j.number(t.n_b);
-  j.text += ']';
+  j.end_array();
+  j.key("n").begin_array().number(t.n_a);
+  if (!t.test_is_paired()) j.number(t.n_b);
+  j.end_array();
   if (t.not_computed) {
-    j.text += ", \"not_computed\": ";
-    j.string(reason_key(*t.not_computed));
-    j.text += '}';
+    j.key("not_computed").string(reason_key(*t.not_computed));
+    j.end_object();
     return;
   }
   if (t.test == TestKind::fisher_exact) {
-    j.text += ", \"share_difference\": ";
+    j.key("share_difference");
     if (t.share_difference && *t.share_difference) {
       j.number((*t.share_difference)->difference);
-      j.text += ", \"share_difference_interval\": ";
+      j.key("share_difference_interval");
       interval(j, (*t.share_difference)->interval);
     } else {
-      j.text += "null";
+      j.null();
     }
   } else {
-    j.text += ", \"statistic\": ";
-    j.number(t.statistic);
+    j.key("statistic").number(t.statistic);
   }
-  if (t.f) j.text += ", \"f\": ", j.number(*t.f);
+  if (t.f) j.key("f").number(*t.f);
   if (t.df1) {
-    j.text += ", \"df\": ";
-    if (t.df2) {
-      j.text += '[';
-      j.number(*t.df1);
-      j.text += ", ";
-      j.number(*t.df2);
-      j.text += ']';
-    } else {
-      j.number(*t.df1);
-    }
+    j.key("df");
+    if (t.df2) j.begin_array().number(*t.df1).number(*t.df2).end_array();
+    else j.number(*t.df1);
   }
-  if (t.exact) j.text += ", \"exact\": ", j.text += *t.exact ? "true" : "false";
-  j.text += ", \"p\": ";
-  j.number(t.p);
-  j.text += ", \"adjusted_p\": ";
-  j.number(t.adjusted_p);
-  j.text += '}';
+  if (t.exact) j.key("exact").boolean(*t.exact);
+  j.key("p").number(t.p);
+  j.key("adjusted_p").number(t.adjusted_p);
+  j.end_object();
 }
 
 void intervals(Json& j, const GroupIntervals& g) {
-  j.text += "\n    {\"group\": ";
-  if (g.all_cases) j.text += "null";
+  j.begin_object();
+  j.key("group");
+  if (g.all_cases) j.null();
   else j.string(shown_value(g.value));
   for (const QuantityIntervals& q : g.quantities) {
-    j.text += ",\n     ";
-    j.string(quantity_key(q.quantity));
-    j.text += ": {\"n\": ";
-    j.number(q.n);
-    j.text += ", \"mean_absolute\": ";
-    j.number(q.mean_absolute);
-    j.text += ", \"mean_absolute_interval\": ";
+    j.key(quantity_key(q.quantity)).begin_object(Json::Layout::line);
+    j.key("n").number(q.n);
+    j.key("mean_absolute").number(q.mean_absolute);
+    j.key("mean_absolute_interval");
     interval(j, q.mean_absolute_interval);
     for (std::size_t l = 0; l < compared_limits.size(); ++l) {
-      j.text += l == 0 ? ", \"share_within_0.50\": " : ", \"share_within_1.00\": ";
-      j.number(q.share[l]);
-      j.text += l == 0 ? ", \"share_within_0.50_interval\": " : ", \"share_within_1.00_interval\": ";
+      j.key(l == 0 ? "share_within_0.50" : "share_within_1.00").number(q.share[l]);
+      j.key(l == 0 ? "share_within_0.50_interval" : "share_within_1.00_interval");
       interval(j, q.share_interval[l]);
     }
-    j.text += ", \"centroid_magnitude_interval\": ";
+    j.key("centroid_magnitude_interval");
     if (!q.centroid) {
       interval(j, q.centroid.reason());
-      j.text += ", \"centroid_meridian_interval\": ";
+      j.key("centroid_meridian_interval");
       interval(j, q.centroid.reason());
     } else {
       interval(j, q.centroid->magnitude);
-      j.text += ", \"centroid_meridian_interval\": ";
+      j.key("centroid_meridian_interval");
       if (q.centroid->meridian) interval(j, Interval{q.centroid->meridian->from, q.centroid->meridian->to});
       else interval(j, q.centroid->meridian.reason());
     }
-    j.text += '}';
+    j.end_object();
   }
-  j.text += '}';
+  j.end_object();
 }
 
 }  // namespace
 
 void write_comparisons(Json& j, const Comparisons& c) {
-  j.key("compared_column", 1), j.string(c.column), j.text += ',';
-  j.key("comparisons", 1);
-  j.text += '[';
-  bool first = true;
+  j.key("compared_column").string(c.column);
+  j.key("comparisons").begin_array();
   for (const auto* rows : {&c.between, &c.before_after})
-    for (const TestRow& t : *rows) {
-      if (!first) j.text += ',';
-      first = false;
-      test(j, t);
-    }
-  j.text += "\n  ],";
-  j.key("comparison_intervals", 1);
-  j.text += '[';
-  first = true;
-  for (const GroupIntervals& g : c.intervals) {
-    if (!first) j.text += ',';
-    first = false;
-    intervals(j, g);
-  }
-  j.text += "\n  ]";
+    for (const TestRow& t : *rows) test(j, t);
+  j.end_array();
+  j.key("comparison_intervals").begin_array();
+  for (const GroupIntervals& g : c.intervals) intervals(j, g);
+  j.end_array();
 }
 
 }  // namespace voran::series

@@ -11,8 +11,8 @@
 
 namespace voran::series {
 
-// The keys "compared_column", "comparisons" and "comparison_intervals" at
-// depth 1, each followed by a comma but the last.
+// The keys "compared_column", "comparisons" and "comparison_intervals" of
+// the open document object.
 void write_comparisons(Json& j, const Comparisons& c);
 
 }  // namespace voran::series

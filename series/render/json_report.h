@@ -1,7 +1,7 @@
 // json_report: every figure of a series run as one JSON document, in the
 // shape docs/series.md describes (its "version" changes when the shape does).
 //
-// Needs: series_run (SeriesResult), json_writer, outcome/outcome_json.
+// Needs: series_run (SeriesResult), json_writer, outcome_json.
 #pragma once
 
 #include <cstdio>

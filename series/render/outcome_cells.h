@@ -3,7 +3,7 @@
 // meridian, x, y) and each index per basis; a figure the case lacks is an
 // empty cell.
 //
-// Needs: outcome_case.
+// Needs: outcome_case, number_text.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "series/core/number_text.h"
-#include "series/render/text_report.h"
+#include "series/render/summary_line.h"
 
 namespace voran::series {
 

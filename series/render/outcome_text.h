@@ -3,7 +3,7 @@
 // the refractive astigmatism at the corneal plane and the prediction error.
 // The indices' texts are also those of the PDF report's outcome tables.
 //
-// Needs: outcome_summary, text_report (summary_line).
+// Needs: outcome_summary, summary_line, number_text.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 // led by the figures a surgeon copies into a toric planner first: the
 // centroid SIA, magnitude @ meridian ± SD, and n.
 //
-// Needs: series_run (SeriesResult).
+// Needs: series_run (SeriesResult), summary_line, outcome_text.
 #pragma once
 
 #include <string>
@@ -12,8 +12,5 @@
 namespace voran::series {
 
 std::string text_report(const SeriesResult& result);
-
-// One quantity's line: "  LABEL   0.42 D @  95° ± 0.31 D    mean absolute ...".
-std::string summary_line(const char* label, const VectorSummary& s);
 
 }  // namespace voran::series
