@@ -110,7 +110,8 @@ class XlsxWorkbook final : public Workbook {
     if (!r.empty()) {
       const std::optional<std::size_t> n = row_number(r);
       if (!n || *n == 0) return fail(last_row_ + 1, "a row numbered \"" + shown(r) + "\"");
-      if (*n <= last_row_) return fail(*n, "row " + std::to_string(*n) + " comes after row " + std::to_string(last_row_));
+      if (*n <= last_row_)
+        return fail(*n, "row " + std::to_string(*n) + " comes after row " + std::to_string(last_row_));
       number = *n;
     }
     if (number > max_sheet_rows)
@@ -208,7 +209,8 @@ class XlsxWorkbook final : public Workbook {
       decode_escapes(value_);
       fits = builder_.put(column, CellKind::text, value_);
     } else if (type == "b") {
-      if (value_ != "0" && value_ != "1") return fail(row, "cell " + where(column) + " holds no boolean: \"" + shown(value_) + "\"");
+      if (value_ != "0" && value_ != "1")
+        return fail(row, "cell " + where(column) + " holds no boolean: \"" + shown(value_) + "\"");
       fits = builder_.put(column, CellKind::boolean, value_ == "1" ? "TRUE" : "FALSE");
     } else if (type == "e") {
       fits = builder_.put(column, CellKind::error, value_);
@@ -217,7 +219,8 @@ class XlsxWorkbook final : public Workbook {
     } else {
       return fail(row, "cell " + where(column) + " is of an unknown type \"" + shown(type) + "\"");
     }
-    if (!fits) return fail(row, "cell " + where(column) + " holds more than " + std::to_string(max_cell_bytes) + " bytes");
+    if (!fits)
+      return fail(row, "cell " + where(column) + " holds more than " + std::to_string(max_cell_bytes) + " bytes");
     return true;
   }
 
