@@ -8,8 +8,14 @@
 namespace voran::series {
 
 void append_number(std::string& out, double value) {
+  // Plain digits where a sheet shows them so (100000, not 1e+05: a case
+  // number in a group column stays itself); an exponent for the very large
+  // and the very small.
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const double size = std::fabs(value);
+  const bool plain = size == 0 || (size >= 1e-6 && size < 1e15);
+  const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

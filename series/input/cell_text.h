@@ -12,7 +12,9 @@
 
 namespace voran::series {
 
-// Appends the shortest text that reads back to value.
+// Appends the shortest text that reads back to value: in plain digits
+// from 1e-6 up to 1e15 (100000, 0.000125), with an exponent beyond (1e-07,
+// 1.5e+20).
 void append_number(std::string& out, double value);
 
 // A number written in a workbook's XML ("42.94", "1E-3", "-0.25"), or none

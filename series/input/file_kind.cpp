@@ -73,7 +73,7 @@ FileKindFound by_first_bytes(std::string_view bytes) {
   if (starts_with(bytes, "BZh") && bytes.size() >= 10 && bytes[3] >= '1' && bytes[3] <= '9' &&
       bytes.substr(4, 6) == "\x31\x41\x59\x26\x53\x59")
     return other("a bzip2-compressed file");
-  if (starts_with(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") return other("a WebP picture");
+  if (starts_with(bytes, "RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP") return other("a WebP picture");
   std::string_view text = bytes;
   if (starts_with(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))

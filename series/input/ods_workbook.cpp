@@ -167,7 +167,10 @@ class OdsWorkbook final : public Workbook {
     const std::optional<std::size_t> repeats =
         repeat_count(stream_->attribute(table_ns, "number-rows-repeated"), max_sheet_rows + 1);
     const std::size_t number = next_number_;
-    if (!repeats) return fail(number, "a row repeated \"" + shown(stream_->attribute(table_ns, "number-rows-repeated")) + "\" times");
+    if (!repeats) {
+      const std::string count = shown(stream_->attribute(table_ns, "number-rows-repeated"));
+      return fail(number, "a row repeated \"" + count + "\" times");
+    }
     builder_.start(number);
     column_ = 0;
     if (!stream_->empty_element()) {

@@ -1,10 +1,11 @@
 #include "series/input/xlsx_workbook.h"
 
 #include <charconv>
+#include <utility>
 
 #include "series/input/cell_text.h"
 #include "series/input/xlsx_parts.h"
-#include "series/input/xml_stream.h"
+#include "series/input/xml_events.h"
 
 namespace voran::series {
 
@@ -30,7 +31,9 @@ std::optional<std::size_t> row_number(std::string_view text) {
   return n;
 }
 
-class XlsxWorkbook final : public Workbook {
+// The rows of one sheet's XML, from the parser's events: each finished row
+// that holds a value waits in a queue until it is handed over.
+class XlsxWorkbook final : public Workbook, public XmlEvents::Handler {
  public:
   explicit XlsxWorkbook(std::unique_ptr<ZipArchive> archive) : archive_(std::move(archive)) {}
 
@@ -66,159 +69,178 @@ class XlsxWorkbook final : public Workbook {
     }
     std::unique_ptr<ZipEntry> entry = archive_->open_entry(sheet.part, reason);
     if (!entry) return fail(0, reason);
-    stream_ = std::make_unique<XmlStream>(std::move(entry));
-    in_data_ = done_ = false;
+    events_ = std::make_unique<XmlEvents>(std::move(entry), *this);
+    in_data_ = in_row_ = in_cell_ = collecting_ = false;
+    phonetic_ = 0;
     last_row_ = 0;
+    ready_ = handed_ = 0;
+    parsed_ = false;
+    fault_ = {};
     return true;
   }
 
   bool next_row(SheetRow& row) override {
-    if (!stream_ || done_ || error_) return false;
-    while (stream_->next()) {
-      if (stream_->at_end_element()) {
-        if (in_data_ && stream_->local_name() == "sheetData") break;
-        continue;
+    if (!events_ || error_) return false;
+    // The rows the parser finished come first; then what stopped it.
+    while (handed_ == ready_) {
+      // All handed over: the row being built, if any, moves to the front.
+      if (ready_ > 0) {
+        if (ready_ < queue_.size()) std::swap(queue_[0], queue_[ready_]);
+        handed_ = ready_ = 0;
       }
-      if (!stream_->at_element()) continue;
-      const std::string_view element = stream_->local_name();
-      if (!in_data_) {
-        if (element == "sheetData") {
-          if (stream_->empty_element()) break;
-          in_data_ = true;
-        }
-        continue;
+      if (parsed_) {
+        if (fault_) return fail(fault_.row, fault_.reason);
+        if (!events_->error().empty()) return fail(0, events_->error());
+        return false;
       }
-      if (element != "row") {
-        if (!stream_->skip()) break;
-        continue;
-      }
-      if (!read_row()) return false;
-      if (builder_.has_value()) {
-        builder_.hand_over(row);
-        return true;
-      }
+      parsed_ = !events_->feed();
     }
-    done_ = true;
-    if (!stream_->error().empty()) stream_fault();
-    return false;
+    queue_[handed_++].hand_over(row);
+    return true;
   }
 
  private:
-  bool read_row() {
+  void start(std::string_view element, const XmlAttributes& attributes) override {
+    if (!in_data_) {
+      in_data_ = element == "sheetData";
+    } else if (in_cell_) {
+      if (element == "v" || (element == "t" && in_inline_ && phonetic_ == 0)) {
+        if (element == "v") value_.clear();
+        collecting_ = true;
+        has_value_ = true;
+      } else if (element == "is") {
+        value_.clear();
+        in_inline_ = true;
+        has_value_ = true;
+      } else if (element == "rPh" || element == "phoneticPr") {
+        ++phonetic_;
+      }
+    } else if (in_row_) {
+      if (element == "c") start_cell(attributes);
+    } else if (element == "row") {
+      start_row(attributes);
+    }
+  }
+
+  void end(std::string_view element) override {
+    if (!in_data_) return;
+    if (in_cell_) {
+      if (element == "v" || element == "t") {
+        collecting_ = false;
+      } else if (element == "rPh" || element == "phoneticPr") {
+        --phonetic_;
+      } else if (element == "is") {
+        in_inline_ = false;
+      } else if (element == "c") {
+        in_cell_ = collecting_ = in_inline_ = false;
+        if (has_value_) put();
+      }
+    } else if (in_row_ && element == "row") {
+      in_row_ = false;
+      if (row().has_value()) ++ready_;
+    } else if (element == "sheetData") {
+      // The rest of the part holds no cells.
+      events_->stop();
+    }
+  }
+
+  void text(std::string_view text) override {
+    if (!collecting_) return;
+    if (value_.size() + text.size() > max_cell_bytes)
+      return stop(row().number(), "cell " + where(column_) + " holds more than " + std::to_string(max_cell_bytes) +
+                                      " bytes");
+    value_.append(text);
+  }
+
+  RowBuilder& row() { return queue_[ready_]; }
+
+  void stop(std::size_t row, std::string reason) {
+    if (!fault_) fault_ = {sheet_, row, std::move(reason)};
+    in_data_ = false;
+    events_->stop();
+  }
+
+  void start_row(const XmlAttributes& attributes) {
     std::size_t number = last_row_ + 1;
-    const std::string_view r = stream_->attribute("", "r");
+    const std::string_view r = attributes.get("r");
     if (!r.empty()) {
       const std::optional<std::size_t> n = row_number(r);
-      if (!n || *n == 0) return fail(last_row_ + 1, "a row numbered \"" + shown(r) + "\"");
-      if (*n <= last_row_) return fail(*n, "row " + std::to_string(*n) + " comes after row " + std::to_string(last_row_));
+      if (!n || *n == 0) return stop(last_row_ + 1, "a row numbered \"" + shown(r) + "\"");
+      if (*n <= last_row_)
+        return stop(*n, "row " + std::to_string(*n) + " comes after row " + std::to_string(last_row_));
       number = *n;
     }
     if (number > max_sheet_rows)
-      return fail(number, "beyond the last row a sheet may have (" + std::to_string(max_sheet_rows) + ")");
+      return stop(number, "beyond the last row a sheet may have (" + std::to_string(max_sheet_rows) + ")");
     last_row_ = number;
-    builder_.start(number);
+    if (ready_ == queue_.size()) queue_.emplace_back();
+    row().start(number);
     next_column_ = 0;
-    if (stream_->empty_element()) return true;
-    const int depth = stream_->depth();
-    while (stream_->next()) {
-      if (stream_->at_end_element() && stream_->depth() == depth) return true;
-      if (!stream_->at_element()) continue;
-      if (stream_->local_name() == "c") {
-        if (!read_cell()) return false;
-      } else if (!stream_->skip()) {
-        break;
-      }
-    }
-    return stream_fault();
+    in_row_ = true;
   }
 
-  bool read_cell() {
-    std::string_view type;
-    std::size_t style = 0;
+  void start_cell(const XmlAttributes& attributes) {
+    type_.clear();
+    style_ = 0;
     std::optional<std::size_t> column = next_column_;
-    for (bool on = stream_->first_attribute(); on; on = stream_->next_attribute()) {
-      if (!stream_->namespace_uri().empty()) continue;
-      const std::string_view name = stream_->local_name();
-      if (name == "r") column = reference_column(stream_->value());
-      else if (name == "s") style = row_number(stream_->value()).value_or(0);
-      else if (name == "t") type_ = stream_->value(), type = type_;
+    for (int i = 0; i < attributes.size(); ++i) {
+      if (attributes.has_namespace(i)) continue;
+      const std::string_view name = attributes.local_name(i);
+      if (name == "r") column = reference_column(attributes.value(i));
+      else if (name == "s") style_ = row_number(attributes.value(i)).value_or(0);
+      else if (name == "t") type_ = attributes.value(i);
     }
-    stream_->back_to_element();
-    const std::size_t row = builder_.number();
-    if (!column) return fail(row, "a cell beyond the last column a sheet may have (XFD)");
+    const std::size_t number = row().number();
+    if (!column) return stop(number, "a cell beyond the last column a sheet may have (XFD)");
     if (*column < next_column_)
-      return fail(row, "cell " + where(*column) + " comes after cell " + where(next_column_ - 1));
-    next_column_ = *column + 1;
-    if (stream_->empty_element()) return true;
-
-    value_.clear();
-    bool has_value = false;
-    const int depth = stream_->depth();
-    while (stream_->next()) {
-      if (stream_->at_end_element() && stream_->depth() == depth) return !has_value || put(*column, type, style);
-      if (!stream_->at_element()) continue;
-      const std::string_view element = stream_->local_name();
-      if (element == "v") {
-        value_.clear();
-        if (!stream_->append_text(value_, max_cell_bytes)) break;
-        has_value = true;
-      } else if (element == "is") {
-        value_.clear();
-        if (!read_rich_text(*stream_, value_, max_cell_bytes)) break;
-        has_value = true;
-      } else if (!stream_->skip()) {
-        break;  // a formula, or what a later version adds
-      }
-    }
-    if (stream_->over_limit())
-      return fail(row, "cell " + where(*column) + " holds more than " + std::to_string(max_cell_bytes) + " bytes");
-    return stream_fault();
+      return stop(number, "cell " + where(*column) + " comes after cell " + where(next_column_ - 1));
+    column_ = *column;
+    next_column_ = column_ + 1;
+    in_cell_ = true;
+    has_value_ = in_inline_ = collecting_ = false;
+    phonetic_ = 0;
   }
 
-  // A fault of the XML or the archive: named by the XML's line, not by a
-  // row (the XML is read ahead of the rows handed over).
-  bool stream_fault() {
-    return fail(0, stream_->error().empty() ? "bad XML in the sheet: it ends early" : stream_->error());
-  }
-
-  std::string where(std::size_t column) const { return column_letters(column) + std::to_string(builder_.number()); }
+  std::string where(std::size_t column) { return column_letters(column) + std::to_string(row().number()); }
 
   // The cell's value as its type says.
-  bool put(std::size_t column, std::string_view type, std::size_t style) {
-    const std::size_t row = builder_.number();
+  void put() {
+    RowBuilder& builder = row();
+    const std::size_t number = builder.number();
+    const std::string_view type = type_;
     bool fits = true;
     if (type.empty() || type == "n") {
-      const std::optional<double> number = stored_number(value_);
-      if (!number) return fail(row, "cell " + where(column) + " holds no number: \"" + shown(value_) + "\"");
-      const std::size_t mark = builder_.mark();
-      if (styles_.is_date(style) && append_serial_date(builder_.texts(), *number, parts_.calendar_1904)) {
-        fits = builder_.put_since(column, CellKind::date, mark);
+      const std::optional<double> value = stored_number(value_);
+      if (!value) return stop(number, "cell " + where(column_) + " holds no number: \"" + shown(value_) + "\"");
+      const std::size_t mark = builder.mark();
+      if (styles_.is_date(style_) && append_serial_date(builder.texts(), *value, parts_.calendar_1904)) {
+        fits = builder.put_since(column_, CellKind::date, mark);
       } else {
-        append_number(builder_.texts(), *number);
-        fits = builder_.put_since(column, CellKind::number, mark);
+        append_number(builder.texts(), *value);
+        fits = builder.put_since(column_, CellKind::number, mark);
       }
     } else if (type == "s") {
       const std::optional<std::size_t> index = row_number(value_);
       const std::optional<std::string_view> text = index ? strings_.at(*index) : std::nullopt;
       if (!text)
-        return fail(row, "cell " + where(column) + " names shared string " + shown(value_) + " of " +
-                             std::to_string(strings_.size()));
-      fits = builder_.put(column, CellKind::text, *text);
+        return stop(number, "cell " + where(column_) + " names shared string " + shown(value_) + " of " +
+                                std::to_string(strings_.size()));
+      fits = builder.put(column_, CellKind::text, *text);
     } else if (type == "str" || type == "inlineStr") {
       decode_escapes(value_);
-      fits = builder_.put(column, CellKind::text, value_);
+      fits = builder.put(column_, CellKind::text, value_);
     } else if (type == "b") {
-      if (value_ != "0" && value_ != "1") return fail(row, "cell " + where(column) + " holds no boolean: \"" + shown(value_) + "\"");
-      fits = builder_.put(column, CellKind::boolean, value_ == "1" ? "TRUE" : "FALSE");
+      if (value_ != "0" && value_ != "1")
+        return stop(number, "cell " + where(column_) + " holds no boolean: \"" + shown(value_) + "\"");
+      fits = builder.put(column_, CellKind::boolean, value_ == "1" ? "TRUE" : "FALSE");
     } else if (type == "e") {
-      fits = builder_.put(column, CellKind::error, value_);
+      fits = builder.put(column_, CellKind::error, value_);
     } else if (type == "d") {
-      fits = builder_.put(column, CellKind::date, value_);
+      fits = builder.put(column_, CellKind::date, value_);
     } else {
-      return fail(row, "cell " + where(column) + " is of an unknown type \"" + shown(type) + "\"");
+      return stop(number, "cell " + where(column_) + " is of an unknown type \"" + shown(type) + "\"");
     }
-    if (!fits) return fail(row, "cell " + where(column) + " holds more than " + std::to_string(max_cell_bytes) + " bytes");
-    return true;
+    if (!fits) stop(number, "cell " + where(column_) + " holds more than " + std::to_string(max_cell_bytes) + " bytes");
   }
 
   std::unique_ptr<ZipArchive> archive_;
@@ -226,11 +248,18 @@ class XlsxWorkbook final : public Workbook {
   SharedStrings strings_;
   DateStyles styles_;
   bool strings_read_ = false;
-  std::unique_ptr<XmlStream> stream_;
-  bool in_data_ = false, done_ = false;
-  std::size_t last_row_ = 0, next_column_ = 0;
-  RowBuilder builder_;
+  std::unique_ptr<XmlEvents> events_;
+  // Where the parser stands.
+  bool in_data_ = false, in_row_ = false, in_cell_ = false, in_inline_ = false, collecting_ = false;
+  bool has_value_ = false;
+  int phonetic_ = 0;
+  std::size_t last_row_ = 0, next_column_ = 0, column_ = 0, style_ = 0;
   std::string type_, value_;
+  // Finished rows: queue_[handed_, ready_) wait; queue_[ready_] is being built.
+  std::vector<RowBuilder> queue_;
+  std::size_t ready_ = 0, handed_ = 0;
+  bool parsed_ = false;  // the parser has stopped: at the end, or on a fault
+  WorkbookError fault_;  // what stopped the parser, handed over after the rows before it
 };
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST(FileKind, FromTheFirstBytes) {
       {"JPEG", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, FileKind::other, "a JPEG picture"},
       {"TIFF", "MM\0*\0\0\0\x08"s, FileKind::other, "a TIFF picture"},
       {"a CSV that begins like TIFF's letters", "MM,N\n1,2\n", FileKind::text, ""},
+      {"WebP", "RIFF\x10\0\0\0WEBPVP8 "s, FileKind::other, "a WebP picture"},
+      {"shorter than a WebP's start", "RIFF\x03$", FileKind::text, ""},
       {"HTML saved as .xls", "\xEF\xBB\xBF\r\n<!DOCTYPE HTML PUBLIC>", FileKind::other,
        "an HTML page (some programs save a table as one under an .xls name: open it in a spreadsheet program and "
        "save it as .xlsx or CSV)"},

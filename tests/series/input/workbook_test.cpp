@@ -330,8 +330,9 @@ TEST(WorkbookXlsx, CellsOfEveryKindInTheirPlaces) {
        "t:Sheet1:4: cell B4 holds no number: \"4x\""},
       {"an unknown type", xlsx_of("<row r=\"4\"><c r=\"B4\" t=\"q\"><v>4</v></c></row>"), {},
        "t:Sheet1:4: cell B4 is of an unknown type \"q\""},
-      // The XML is read ahead of the rows: its fault is named by its line.
-      {"bad XML", xlsx_of("<row r=\"1\"><c><v>1</v></c></row><row r=\"2\"><c><v>2</c></row>"), {},
+      // The rows before a fault of the XML are read; the fault is named by
+      // the XML's line (its rows are not all read when it is found).
+      {"bad XML", xlsx_of("<row r=\"1\"><c><v>1</v></c></row><row r=\"2\"><c><v>2</c></row>"), {"1|n:1"},
        "t:Sheet1: bad XML in xl/worksheets/sheet1.xml (line 2: Opening and ending tag mismatch"},
       // libxml2 says this over two lines: it is one.
       {"bytes that are no UTF-8", xlsx_of("<row r=\"1\"><c t=\"inlineStr\"><is><t>\xE2</t></is></c></row>"), {},
