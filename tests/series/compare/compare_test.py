@@ -22,9 +22,9 @@ SOURCE = os.environ.get("VORAN_SOURCE_DIR", os.path.join(HERE, "../../.."))
 BUILD = os.environ.get("VORAN_BUILD_DIR", os.path.join(SOURCE, "build"))
 PROGRAM = os.path.join(BUILD, "voran-series")
 
-spec = importlib.util.spec_from_file_location("reference", os.path.join(SOURCE, "tests/series/core/statistics_reference.py"))
-ref = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(ref)
+found = importlib.util.spec_from_file_location("reference", os.path.join(SOURCE, "tests/series/core/statistics_reference.py"))
+ref = importlib.util.module_from_spec(found)
+found.loader.exec_module(ref)
 
 failures = []
 
